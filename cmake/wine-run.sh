@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# wine-run.sh STATE_DIR PROGRAM [ARG...]: runs a Windows program under Wine, quietly, with a
+# prefix of its own in STATE_DIR. HOME is STATE_DIR/home unless WINE_RUN_HOME names another;
+# an .asoundrc there chooses the sound devices Wine sees.
+set -eu
+state=$1
+shift
+home=${WINE_RUN_HOME:-$state/home}
+mkdir -p "$state" "$home"
+export WINEPREFIX="$state/prefix" HOME="$home" WINEDEBUG=-all
+# No prompts for the .NET and HTML run-times, which nothing here needs.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+exec wine "$@"

@@ -1,0 +1,13 @@
+// The program's one view of COM and Core Audio. Windows brings the real interfaces; elsewhere
+// our own stand-ins declare the same names, so report/ and endpoint/ never see the difference.
+#pragma once
+
+#if defined(_WIN32)
+#include <devicetopology.h>
+#include <mmdeviceapi.h>
+#include <windows.h>
+#else
+#include "linux/com_stand_in.h"
+#endif
+
+#include "com_ref.h"

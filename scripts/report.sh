@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds jackreport natively and prints the report of this machine's default audio output.
+set -eu
+cd "$(dirname "$0")/.."
+. scripts/prerequisites.sh
+require_packages cmake g++ make
+cmake --preset native -DJACKREPORT_BUILD_TESTS=OFF >/dev/null
+cmake --build --preset native --parallel >/dev/null
+exec build/native/jackreport "$@"
