@@ -1,5 +1,17 @@
-// The COM run-time calls, for systems without COM.
+// The COM run-time calls, for systems without COM. The one class they can create is the device
+// enumerator of our ALSA audio layer.
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "alsa_audio_objects.h"
 #include "platform.h"
+
+namespace {
+
+constexpr HRESULT kClassNoAggregation = static_cast<HRESULT>(0x80040110);  // CLASS_E_NOAGGREGATION
+
+}  // namespace
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const CLSID CLSID_MMDeviceEnumerator = {
@@ -21,8 +33,15 @@ const IID IID_IKsJackDescription = {
 HRESULT CoInitializeEx(void*, DWORD) { return S_OK; }
 void CoUninitialize() {}
 
-HRESULT CoCreateInstance(REFCLSID, IUnknown*, DWORD, REFIID, void** ppv) {
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** ppv) {
   if (ppv == nullptr) return E_POINTER;
   *ppv = nullptr;
-  return REGDB_E_CLASSNOTREG;
+  if (clsid != CLSID_MMDeviceEnumerator || (context & CLSCTX_INPROC_SERVER) == 0) {
+    return REGDB_E_CLASSNOTREG;
+  }
+  if (outer != nullptr) return kClassNoAggregation;
+  // ALSA_CARD belongs to the audio system here, as it does to ALSA: it names the default card.
+  const char* const alsaCard = std::getenv("ALSA_CARD");
+  return CreateAlsaDeviceEnumerator(
+      "/proc/asound", alsaCard ? std::optional<std::string>(alsaCard) : std::nullopt, iid, ppv);
 }

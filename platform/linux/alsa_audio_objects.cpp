@@ -1,0 +1,320 @@
+#include "alsa_audio_objects.h"
+
+#include <atomic>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "asound_files.h"
+#include "jack_rules.h"
+
+namespace {
+
+const IID& IidOf(IMMDeviceEnumerator*) { return IID_IMMDeviceEnumerator; }
+const IID& IidOf(IMMDevice*) { return IID_IMMDevice; }
+const IID& IidOf(IDeviceTopology*) { return IID_IDeviceTopology; }
+const IID& IidOf(IConnector*) { return IID_IConnector; }
+const IID& IidOf(IPart*) { return IID_IPart; }
+const IID& IidOf(IKsJackDescription*) { return IID_IKsJackDescription; }
+
+// A heap object offering `Interfaces`, alive while anyone holds a reference. It starts with the
+// one reference of whoever created it.
+template <typename First, typename... Others>
+class ComObject : public First, public Others... {
+ public:
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (iid == IID_IUnknown) {
+      *object = static_cast<IUnknown*>(static_cast<First*>(this));
+    } else {
+      static_cast<void>((Offer<First>(iid, object) || ... || Offer<Others>(iid, object)));
+    }
+    if (*object == nullptr) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  ComObject() = default;
+  virtual ~ComObject() = default;
+
+ private:
+  template <typename Interface>
+  bool Offer(REFIID iid, void** object) {
+    if (iid != IidOf(static_cast<Interface*>(nullptr))) return false;
+    *object = static_cast<Interface*>(this);
+    return true;
+  }
+
+  std::atomic<ULONG> references_{1};
+};
+
+// Creates an object and gives the caller its first reference, as `Interface`. Allocation
+// failures stay inside: COM callers expect a result code, not an exception.
+template <typename Object, typename Interface, typename... Arguments>
+HRESULT CreateObject(Interface** out, Arguments&&... arguments) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  try {
+    *out = new Object(std::forward<Arguments>(arguments)...);
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+template <typename Object, typename Interface, typename... Arguments>
+HRESULT CreateObject(void** out, Arguments&&... arguments) {
+  if (out == nullptr) return E_POINTER;
+  Interface* typed = nullptr;
+  const HRESULT result = CreateObject<Object>(&typed, std::forward<Arguments>(arguments)...);
+  *out = typed;
+  return result;
+}
+
+// Where an object's facts come from: one card of one tree.
+struct CardSource {
+  std::string asoundRoot;
+  unsigned card;
+};
+
+class JackDescription final : public ComObject<IKsJackDescription> {
+ public:
+  explicit JackDescription(std::vector<KSJACK_DESCRIPTION> jacks) : jacks_(std::move(jacks)) {}
+
+  HRESULT STDMETHODCALLTYPE GetJackCount(UINT* count) override {
+    if (count == nullptr) return E_POINTER;
+    *count = static_cast<UINT>(jacks_.size());
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetJackDescription(UINT index,
+                                               KSJACK_DESCRIPTION* description) override {
+    if (description == nullptr) return E_POINTER;
+    if (index >= jacks_.size()) return E_INVALIDARG;
+    *description = jacks_[index];
+    return S_OK;
+  }
+
+ private:
+  const std::vector<KSJACK_DESCRIPTION> jacks_;
+};
+
+class EndpointConnector;
+
+// The audio adapter's side: the connector that the endpoint's connector is joined to, and its
+// part, which describes the card's jacks.
+class AdapterConnector final : public ComObject<IConnector, IPart> {
+ public:
+  explicit AdapterConnector(CardSource source) : source_(std::move(source)) {}
+
+  HRESULT STDMETHODCALLTYPE Activate(DWORD, REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (iid != IID_IKsJackDescription) return E_NOINTERFACE;
+    try {
+      std::vector<KSJACK_DESCRIPTION> jacks =
+          DescribeEndpointJacks(ReadCardCodecs(source_.asoundRoot, source_.card));
+      // No output pin described (a USB card, say): this connector has no jack descriptions.
+      if (jacks.empty()) return E_NOINTERFACE;
+      return CreateObject<JackDescription, IKsJackDescription>(object, std::move(jacks));
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    }
+  }
+  HRESULT STDMETHODCALLTYPE GetPartType(PartType* type) override {
+    if (type == nullptr) return E_POINTER;
+    *type = Connector;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetType(ConnectorType* type) override {
+    if (type == nullptr) return E_POINTER;
+    *type = Physical_External;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE IsConnected(BOOL* connected) override {
+    if (connected == nullptr) return E_POINTER;
+    *connected = TRUE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetConnectedTo(IConnector** connector) override;
+
+  HRESULT STDMETHODCALLTYPE GetName(LPWSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetLocalId(UINT*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetGlobalId(LPWSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetSubType(GUID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetControlInterfaceCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetControlInterface(UINT, IControlInterface**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE EnumPartsIncoming(IPartsList**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnumPartsOutgoing(IPartsList**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetTopologyObjects(IDeviceTopology**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE RegisterControlChangeCallback(REFGUID, IControlChangeNotify*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE UnregisterControlChangeCallback(IControlChangeNotify*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetDataFlow(DataFlow*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE ConnectTo(IConnector*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Disconnect() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetConnectorIdConnectedTo(LPWSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetDeviceIdConnectedTo(LPWSTR*) override { return E_NOTIMPL; }
+
+ private:
+  const CardSource source_;
+};
+
+// The endpoint's side of the joint between endpoint and adapter.
+class EndpointConnector final : public ComObject<IConnector> {
+ public:
+  explicit EndpointConnector(CardSource source) : source_(std::move(source)) {}
+
+  HRESULT STDMETHODCALLTYPE GetConnectedTo(IConnector** connector) override {
+    return CreateObject<AdapterConnector>(connector, source_);
+  }
+  HRESULT STDMETHODCALLTYPE GetType(ConnectorType* type) override {
+    if (type == nullptr) return E_POINTER;
+    *type = Software_Fixed;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE IsConnected(BOOL* connected) override {
+    if (connected == nullptr) return E_POINTER;
+    *connected = TRUE;
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetDataFlow(DataFlow*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE ConnectTo(IConnector*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Disconnect() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetConnectorIdConnectedTo(LPWSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetDeviceIdConnectedTo(LPWSTR*) override { return E_NOTIMPL; }
+
+ private:
+  const CardSource source_;
+};
+
+HRESULT STDMETHODCALLTYPE AdapterConnector::GetConnectedTo(IConnector** connector) {
+  return CreateObject<EndpointConnector>(connector, source_);
+}
+
+// The endpoint's topology: one connector, joined to the adapter.
+class EndpointTopology final : public ComObject<IDeviceTopology> {
+ public:
+  explicit EndpointTopology(CardSource source) : source_(std::move(source)) {}
+
+  HRESULT STDMETHODCALLTYPE GetConnectorCount(UINT* count) override {
+    if (count == nullptr) return E_POINTER;
+    *count = 1;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetConnector(UINT index, IConnector** connector) override {
+    if (connector == nullptr) return E_POINTER;
+    *connector = nullptr;
+    if (index != 0) return E_INVALIDARG;
+    return CreateObject<EndpointConnector>(connector, source_);
+  }
+  HRESULT STDMETHODCALLTYPE GetSubunitCount(UINT* count) override {
+    if (count == nullptr) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetSubunit(UINT, ISubUnit**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetPartById(UINT, IPart**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetDeviceId(LPWSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetSignalPath(IPart*, IPart*, BOOL, IPartsList**) override {
+    return E_NOTIMPL;
+  }
+
+ private:
+  const CardSource source_;
+};
+
+class Endpoint final : public ComObject<IMMDevice> {
+ public:
+  explicit Endpoint(CardSource source) : source_(std::move(source)) {}
+
+  HRESULT STDMETHODCALLTYPE Activate(REFIID iid, DWORD, PROPVARIANT*, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (iid != IID_IDeviceTopology) return E_NOINTERFACE;
+    return CreateObject<EndpointTopology, IDeviceTopology>(object, source_);
+  }
+  HRESULT STDMETHODCALLTYPE GetState(DWORD* state) override {
+    constexpr DWORD kDeviceStateActive = 0x1;
+    if (state == nullptr) return E_POINTER;
+    *state = kDeviceStateActive;
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE OpenPropertyStore(DWORD, IPropertyStore**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetId(LPWSTR*) override { return E_NOTIMPL; }
+
+ private:
+  const CardSource source_;
+};
+
+class DeviceEnumerator final : public ComObject<IMMDeviceEnumerator> {
+ public:
+  DeviceEnumerator(std::string asoundRoot, std::optional<std::string> alsaCard)
+      : asoundRoot_(std::move(asoundRoot)), alsaCard_(std::move(alsaCard)) {}
+
+  HRESULT STDMETHODCALLTYPE GetDefaultAudioEndpoint(EDataFlow flow, ERole role,
+                                                    IMMDevice** endpoint) override {
+    if (endpoint == nullptr) return E_POINTER;
+    *endpoint = nullptr;
+    if (role < eConsole || role >= ERole_enum_count) return E_INVALIDARG;
+    // Only outputs are described here; there is no default capture endpoint to offer.
+    if (flow != eRender) return flow == eCapture ? E_NOTFOUND : E_INVALIDARG;
+    try {
+      const std::optional<unsigned> card =
+          ChooseDefaultCard(ReadSoundCards(asoundRoot_), alsaCard_);
+      if (!card) return E_NOTFOUND;
+      return CreateObject<Endpoint>(endpoint, CardSource{asoundRoot_, *card});
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    }
+  }
+
+  HRESULT STDMETHODCALLTYPE EnumAudioEndpoints(EDataFlow, DWORD, IMMDeviceCollection**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE GetDevice(LPCWSTR, IMMDevice**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE RegisterEndpointNotificationCallback(IMMNotificationClient*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE
+  UnregisterEndpointNotificationCallback(IMMNotificationClient*) override {
+    return E_NOTIMPL;
+  }
+
+ private:
+  const std::string asoundRoot_;
+  const std::optional<std::string> alsaCard_;
+};
+
+}  // namespace
+
+HRESULT CreateAlsaDeviceEnumerator(std::string asoundRoot, std::optional<std::string> alsaCard,
+                                   REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  ComRef<IMMDeviceEnumerator> enumerator;
+  const HRESULT created = CreateObject<DeviceEnumerator>(
+      enumerator.ReleaseAndGetAddressOf(), std::move(asoundRoot), std::move(alsaCard));
+  if (FAILED(created)) return created;
+  return enumerator->QueryInterface(iid, object);
+}

@@ -1,0 +1,189 @@
+#include "jack_rules.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The fields of an HD-Audio pin configuration default.
+unsigned PortConnectivity(std::uint32_t config) { return config >> 30; }
+unsigned Location(std::uint32_t config) { return (config >> 24) & 0x3F; }
+unsigned GrossLocation(std::uint32_t config) { return (config >> 28) & 0x3; }
+unsigned DefaultDevice(std::uint32_t config) { return (config >> 20) & 0xF; }
+unsigned ConnectionType(std::uint32_t config) { return (config >> 16) & 0xF; }
+unsigned ColorCode(std::uint32_t config) { return (config >> 12) & 0xF; }
+unsigned Association(std::uint32_t config) { return (config >> 4) & 0xF; }
+unsigned Sequence(std::uint32_t config) { return config & 0xF; }
+
+constexpr unsigned kNoPhysicalConnection = 1;
+constexpr unsigned kSinglePinAssociation = 15;
+
+enum class OutputKind { kNone, kAnalog, kDigital };
+
+OutputKind KindOf(std::uint32_t config) {
+  if (PortConnectivity(config) == kNoPhysicalConnection || Association(config) == 0) {
+    return OutputKind::kNone;
+  }
+  switch (DefaultDevice(config)) {
+    case 0x0:  // line out
+    case 0x1:  // speaker
+    case 0x2:  // headphone out
+      return OutputKind::kAnalog;
+    case 0x4:  // S/PDIF out
+    case 0x5:  // other digital out
+      return OutputKind::kDigital;
+    default:
+      return OutputKind::kNone;
+  }
+}
+
+EPcxConnectionType ConnectionTypeOf(std::uint32_t config, OutputKind kind) {
+  const unsigned type = ConnectionType(config);
+  if (type <= eConnTypeCombination) return static_cast<EPcxConnectionType>(type);
+  return kind == OutputKind::kDigital ? eConnTypeOtherDigital : eConnTypeOtherAnalog;
+}
+
+EPcxGeoLocation GeoLocationOf(std::uint32_t config) {
+  const unsigned location = Location(config);
+  const unsigned geometric = location & 0xF;
+  if (geometric >= eGeoLocRear && geometric <= eGeoLocBottom) {
+    return static_cast<EPcxGeoLocation>(geometric);
+  }
+  switch (location) {
+    case 0x07:
+      return eGeoLocRearPanel;
+    case 0x08:
+      return eGeoLocDrivebay;
+    case 0x17:
+      return eGeoLocRiser;
+    case 0x18:
+      return eGeoLocHDMI;
+    case 0x19:
+      return eGeoLocATAPI;
+    case 0x37:
+      return eGeoLocInsideMobileLid;
+    case 0x38:
+      return eGeoLocOutsideMobileLid;
+    default:
+      return eGeoLocNotApplicable;
+  }
+}
+
+EPxcPortConnection PortConnectionOf(std::uint32_t config) {
+  switch (PortConnectivity(config)) {
+    case 2:
+      return ePortConnIntegratedDevice;
+    case 3:
+      return ePortConnBothIntegratedAndJack;
+    default:
+      return ePortConnJack;
+  }
+}
+
+COLORREF ColorOf(std::uint32_t config) {
+  // Indexed by the HD-Audio colour code; unknown, reserved and "other" codes have no colour.
+  static constexpr COLORREF kColors[16] = {
+      0,        0x000000, 0x808080, 0x0000FF, 0x00FF00, 0xFF0000, 0xFFA500, 0xFFFF00,
+      0x800080, 0xFFC0CB, 0,        0,        0,        0,        0xFFFFFF, 0,
+  };
+  return kColors[ColorCode(config)];
+}
+
+DWORD ChannelMappingOf(std::uint32_t config, OutputKind kind, std::size_t endpointPins) {
+  constexpr DWORD kFrontPair = 0x3;
+  if (kind == OutputKind::kDigital) return 0;
+  if (endpointPins == 1) return kFrontPair;
+  switch (Sequence(config)) {
+    case 0:
+      return kFrontPair;
+    case 1:
+      return 0xC;  // centre and low frequency
+    case 2:
+      return 0x30;  // back pair
+    case 3:
+    case 4:
+      return 0x600;  // side pair
+    case 15:
+      return kFrontPair;  // a headphone jack beside the speakers carries the front pair
+    default:
+      return 0;
+  }
+}
+
+KSJACK_DESCRIPTION DescribeJack(std::uint32_t config, OutputKind kind, std::size_t endpointPins) {
+  KSJACK_DESCRIPTION jack{};
+  jack.ChannelMapping = ChannelMappingOf(config, kind, endpointPins);
+  jack.Color = ColorOf(config);
+  jack.ConnectionType = ConnectionTypeOf(config, kind);
+  jack.GeoLocation = GeoLocationOf(config);
+  jack.GenLocation = static_cast<EPcxGenLocation>(GrossLocation(config));
+  jack.PortConnection = PortConnectionOf(config);
+  jack.IsConnected = TRUE;  // the codec file cannot tell, and Windows says so for such jacks
+  return jack;
+}
+
+// The endpoint among one codec's output pins of one kind: its lowest association.
+std::vector<KSJACK_DESCRIPTION> DescribeLowestAssociation(std::vector<PinDefault> pins,
+                                                          OutputKind kind) {
+  const auto lowest = std::min_element(pins.begin(), pins.end(), [](auto& a, auto& b) {
+    return Association(a.config) < Association(b.config);
+  });
+  const unsigned association = Association(lowest->config);
+  pins.erase(std::remove_if(pins.begin(), pins.end(),
+                            [&](auto& pin) { return Association(pin.config) != association; }),
+             pins.end());
+  std::stable_sort(pins.begin(), pins.end(), [](auto& a, auto& b) {
+    if (Sequence(a.config) != Sequence(b.config)) return Sequence(a.config) < Sequence(b.config);
+    return a.node < b.node;
+  });
+  if (association == kSinglePinAssociation) pins.resize(1);
+
+  std::vector<KSJACK_DESCRIPTION> jacks;
+  for (const PinDefault& pin : pins) jacks.push_back(DescribeJack(pin.config, kind, pins.size()));
+  return jacks;
+}
+
+const SoundCard* CardNamed(const std::vector<SoundCard>& cards, const std::string& name) {
+  // ALSA reads one or two decimal digits as a card number, anything else as a card's id.
+  const bool isNumber =
+      (name.size() == 1 || name.size() == 2) &&
+      std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+  for (const SoundCard& card : cards) {
+    if (isNumber ? card.number == static_cast<unsigned>(std::stoul(name)) : card.id == name) {
+      return &card;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<unsigned> ChooseDefaultCard(const std::vector<SoundCard>& cards,
+                                          const std::optional<std::string>& alsaCard) {
+  if (alsaCard && !alsaCard->empty()) {
+    const SoundCard* const named = CardNamed(cards, *alsaCard);
+    if (named == nullptr || !named->hasPlayback) return std::nullopt;
+    return named->number;
+  }
+  std::optional<unsigned> lowest;
+  for (const SoundCard& card : cards) {
+    if (card.hasPlayback && (!lowest || card.number < *lowest)) lowest = card.number;
+  }
+  return lowest;
+}
+
+std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(std::vector<CodecPins> codecs) {
+  std::stable_sort(codecs.begin(), codecs.end(),
+                   [](auto& a, auto& b) { return a.address < b.address; });
+  // Analog outputs make the endpoint when any codec has one; digital ones only otherwise.
+  for (const OutputKind kind : {OutputKind::kAnalog, OutputKind::kDigital}) {
+    for (const CodecPins& codec : codecs) {
+      std::vector<PinDefault> outputs;
+      for (const PinDefault& pin : codec.pins) {
+        if (KindOf(pin.config) == kind) outputs.push_back(pin);
+      }
+      if (!outputs.empty()) return DescribeLowestAssociation(std::move(outputs), kind);
+    }
+  }
+  return {};
+}

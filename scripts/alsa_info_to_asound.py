@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""alsa_info_to_asound.py REPORT FOLDER: lays out the sound cards of an alsa-info report (or of one
+bare codec file) in FOLDER as /proc/asound shows them: FOLDER/cards, FOLDER/cardN/codec#A and a
+FOLDER/cardN/pcmDp folder for every playback device. For checking the Linux audio layer by hand
+on real machines' codec information, and for the benchmark."""
+
+import pathlib
+import re
+import sys
+
+
+def sections(lines):
+    """The report's sections by title: the lines between a '!!Title' line and the next '!!'."""
+    found, title = {}, None
+    for line in lines:
+        if line.startswith("!!"):
+            if not line.startswith("!!-") and not line.startswith("!!#"):
+                title = line[2:].strip()
+                found.setdefault(title, [])
+            continue
+        if title is not None:
+            found[title].append(line)
+    return found
+
+
+def codec_groups(lines):
+    """Codec files one after another; a card's codecs count up by address, so a new card begins
+    where an address does not rise."""
+    groups, current, last_address = [], None, None
+    for line in lines:
+        if line.startswith("Codec:"):
+            current = [line]
+            continue
+        if current is None:
+            continue
+        current.append(line)
+        match = re.match(r"Address: (\d+)", line)
+        if match and len(current) == 2:
+            address = int(match.group(1))
+            if last_address is None or address <= last_address:
+                groups.append({})
+            groups[-1][address] = current
+            last_address = address
+    return groups
+
+
+def main(report_path, folder_path):
+    lines = pathlib.Path(report_path).read_text(errors="replace").splitlines()
+    folder = pathlib.Path(folder_path)
+    folder.mkdir(parents=True, exist_ok=True)
+
+    if lines and lines[0].startswith("Codec:"):
+        cards_text = [" 0 [Codec          ]: HDA-Intel - HDA Intel", "                      HDA Intel"]
+        groups = codec_groups(lines)
+        playback = {(0, 0)}
+    else:
+        found = sections(lines)
+        cards_text = [l for l in found.get("Soundcards recognised by ALSA", []) if l.strip()]
+        groups = codec_groups(found.get("HDA-Intel Codec information", []))
+        playback, in_playback = set(), False
+        for line in found.get("Aplay/Arecord output", []):
+            if "PLAYBACK Hardware Devices" in line:
+                in_playback = True
+            elif "CAPTURE Hardware Devices" in line:
+                in_playback = False
+            match = re.match(r"card (\d+): .*device (\d+):", line)
+            if in_playback and match:
+                playback.add((int(match.group(1)), int(match.group(2))))
+
+    card_numbers = [int(m.group(1)) for m in (re.match(r" ?\s*(\d+) \[", l) for l in cards_text) if m]
+    hda_numbers = [int(m.group(1)) for m in (re.match(r" ?\s*(\d+) \[.*\]: HDA", l) for l in cards_text) if m]
+    numbers = hda_numbers if len(hda_numbers) >= len(groups) else card_numbers or list(range(len(groups)))
+
+    (folder / "cards").write_text("\n".join(cards_text) + "\n")
+    for number in card_numbers:
+        (folder / f"card{number}").mkdir(exist_ok=True)
+    for number, codecs in zip(numbers, groups):
+        card = folder / f"card{number}"
+        card.mkdir(exist_ok=True)
+        for address, text in codecs.items():
+            (card / f"codec#{address}").write_text("\n".join(text) + "\n")
+    for number, device in playback:
+        pcm = folder / f"card{number}" / f"pcm{device}p"
+        pcm.mkdir(parents=True, exist_ok=True)
+        (pcm / "info").write_text(f"card: {number}\ndevice: {device}\nstream: PLAYBACK\n")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    main(sys.argv[1], sys.argv[2])
