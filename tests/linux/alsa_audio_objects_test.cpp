@@ -1,0 +1,172 @@
+#include "alsa_audio_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "captured_output.h"
+#include "endpoint_access.h"
+#include "jack_report.h"
+#include "temporary_tree.h"
+
+namespace {
+
+const std::string kFixtures = JACKREPORT_ASOUND_FIXTURES;
+
+ComRef<IMMDeviceEnumerator> Enumerator(const std::string& tree,
+                                       std::optional<std::string> alsaCard = std::nullopt) {
+  ComRef<IMMDeviceEnumerator> enumerator;
+  EXPECT_EQ(
+      CreateAlsaDeviceEnumerator(kFixtures + "/" + tree, std::move(alsaCard),
+                                 IID_IMMDeviceEnumerator, enumerator.ReleaseAndGetVoidAddressOf()),
+      S_OK);
+  return enumerator;
+}
+
+// The program's own walk and listing, from the enumerator on.
+CapturedRun Report(IMMDeviceEnumerator& enumerator) {
+  return CaptureRun([&] {
+    ComRef<IMMDevice> endpoint;
+    const HRESULT found = GetDefaultRenderEndpoint(enumerator, endpoint);
+    if (FAILED(found)) return ReportEndpointFailure(EndpointStep::kGetDefaultEndpoint, found);
+    return ReportEndpointJacks(*endpoint.Get());
+  });
+}
+
+constexpr char kLaptopReport[] = R"([Device Tolopoly API]
+  Generic analog connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+front-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+)";
+
+TEST(AlsaAudioLayer, ReportsTheRearJacksOfADesktop) {
+  const CapturedRun run = Report(*Enumerator("desktop").Get());
+  EXPECT_EQ(run.out, R"([Device Tolopoly API]
+rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
+  FRONT_LEFT FRONT_RIGHT 
+rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0xFFA500 )
+  FRONT_CENTER LOW_FREQUENCY 
+rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
+  BACK_LEFT BACK_RIGHT 
+rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x808080 )
+  
+)");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(AlsaAudioLayer, FollowsAlsaCard) {
+  const CapturedRun firstCard = Report(*Enumerator("laptop-and-hdmi").Get());
+  EXPECT_EQ(firstCard.out, R"([Device Tolopoly API]
+HDMI connector  Generic degital connector : Color( 0x000000 )
+  
+)");
+  EXPECT_EQ(firstCard.status, 0);
+  for (const char* alsaCard : {"1", "PCH"}) {
+    const CapturedRun named = Report(*Enumerator("laptop-and-hdmi", alsaCard).Get());
+    EXPECT_EQ(named.out, kLaptopReport) << alsaCard;
+    EXPECT_EQ(named.status, 0) << alsaCard;
+  }
+}
+
+TEST(AlsaAudioLayer, HasNoJackDescriptionsWithoutCodecOutputs) {
+  const CapturedRun run = Report(*Enumerator("usb-only").Get());
+  EXPECT_EQ(run.out, "[Device Tolopoly API]\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(AlsaAudioLayer, HasNoDefaultEndpointWithoutACardThatPlays) {
+  struct Case {
+    const char* tree;
+    std::optional<std::string> alsaCard;
+  };
+  for (const Case& c : {Case{"no-cards", std::nullopt}, Case{"capture-only", std::nullopt},
+                        Case{"laptop-and-hdmi", "5"}, Case{"laptop-and-hdmi", "Nonesuch"},
+                        Case{"missing-tree", std::nullopt}}) {
+    ComRef<IMMDevice> endpoint;
+    EXPECT_EQ(GetDefaultRenderEndpoint(*Enumerator(c.tree, c.alsaCard).Get(), endpoint), E_NOTFOUND)
+        << c.tree;
+    EXPECT_FALSE(endpoint);
+  }
+}
+
+TEST(AlsaAudioLayer, SurvivesCodecFilesThatMakeNoSense) {
+  TemporaryTree tree;
+  tree.Write("cards", " 0 [PCH ]: HDA-Intel - PCH\n");
+  tree.MakeFolder("card0/pcm0p");
+  tree.Write("card0/codec#0", std::string(5000, '\0'));
+  tree.Write("card0/codec#1", "Node 0x14 [Pin Complex]\n  Pin Default 0xnothex\n");
+  tree.Write("card0/codec#2", "Node 0x14 [Pin Complex]\n  Pin Default 0x01014010");  // cut short
+  ComRef<IMMDeviceEnumerator> enumerator;
+  ASSERT_EQ(CreateAlsaDeviceEnumerator(tree.Path(), std::nullopt, IID_IMMDeviceEnumerator,
+                                       enumerator.ReleaseAndGetVoidAddressOf()),
+            S_OK);
+
+  const CapturedRun run = Report(*enumerator.Get());
+
+  EXPECT_EQ(run.out, R"([Device Tolopoly API]
+rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
+  FRONT_LEFT FRONT_RIGHT 
+)");
+  EXPECT_EQ(run.status, 0);
+}
+
+// The objects behave as COM objects must: one identity, true counts, nothing that the caller
+// does not ask for.
+TEST(AlsaAudioLayer, ObjectsAnswerAsComObjects) {
+  ComRef<IMMDeviceEnumerator> enumerator = Enumerator("desktop");
+  ComRef<IUnknown> identity;
+  ASSERT_EQ(enumerator->QueryInterface(IID_IUnknown, identity.ReleaseAndGetVoidAddressOf()), S_OK);
+  EXPECT_EQ(enumerator->AddRef(), 3u);
+  EXPECT_EQ(enumerator->Release(), 2u);
+
+  void* nothing = &nothing;
+  EXPECT_EQ(enumerator->QueryInterface(IID_IPart, &nothing), E_NOINTERFACE);
+  EXPECT_EQ(nothing, nullptr);
+
+  ComRef<IMMDevice> endpoint;
+  EXPECT_EQ(
+      enumerator->GetDefaultAudioEndpoint(eCapture, eConsole, endpoint.ReleaseAndGetAddressOf()),
+      E_NOTFOUND);
+  ASSERT_EQ(
+      enumerator->GetDefaultAudioEndpoint(eRender, eMultimedia, endpoint.ReleaseAndGetAddressOf()),
+      S_OK);
+
+  ComRef<IDeviceTopology> topology;
+  ASSERT_EQ(endpoint->Activate(IID_IDeviceTopology, CLSCTX_INPROC_SERVER, nullptr,
+                               topology.ReleaseAndGetVoidAddressOf()),
+            S_OK);
+  UINT connectors = 0;
+  EXPECT_EQ(topology->GetConnectorCount(&connectors), S_OK);
+  EXPECT_EQ(connectors, 1u);
+  ComRef<IConnector> connector;
+  EXPECT_EQ(topology->GetConnector(1, connector.ReleaseAndGetAddressOf()), E_INVALIDARG);
+  ASSERT_EQ(topology->GetConnector(0, connector.ReleaseAndGetAddressOf()), S_OK);
+
+  ComRef<IConnector> adapterConnector;
+  ASSERT_EQ(connector->GetConnectedTo(adapterConnector.ReleaseAndGetAddressOf()), S_OK);
+  ComRef<IPart> part;
+  ASSERT_EQ(adapterConnector->QueryInterface(IID_IPart, part.ReleaseAndGetVoidAddressOf()), S_OK);
+  // The part and the connector are one object.
+  ComRef<IUnknown> fromPart, fromConnector;
+  part->QueryInterface(IID_IUnknown, fromPart.ReleaseAndGetVoidAddressOf());
+  adapterConnector->QueryInterface(IID_IUnknown, fromConnector.ReleaseAndGetVoidAddressOf());
+  EXPECT_EQ(fromPart.Get(), fromConnector.Get());
+
+  ComRef<IKsJackDescription> jacks;
+  EXPECT_EQ(
+      part->Activate(CLSCTX_INPROC_SERVER, IID_IDeviceTopology, jacks.ReleaseAndGetVoidAddressOf()),
+      E_NOINTERFACE);
+  ASSERT_EQ(part->Activate(CLSCTX_INPROC_SERVER, IID_IKsJackDescription,
+                           jacks.ReleaseAndGetVoidAddressOf()),
+            S_OK);
+  KSJACK_DESCRIPTION jack{};
+  EXPECT_EQ(jacks->GetJackDescription(4, &jack), E_INVALIDARG);
+  EXPECT_EQ(jacks->GetJackDescription(0, &jack), S_OK);
+  EXPECT_EQ(jack.Color, 0x00FF00u);
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include "jack_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Pin defaults are written as the kernel prints them, in hex. The one most cases start from,
+// 0x01014010: a jack (0) on the rear (0x01) of the main chassis, line out (0), 3.5 mm (1),
+// green (4), association 1, sequence 0.
+constexpr std::uint32_t kRearGreenLineOut = 0x01014010;
+
+std::vector<KSJACK_DESCRIPTION> JacksOfOneCodec(std::vector<PinDefault> pins) {
+  return DescribeEndpointJacks({{0, std::move(pins)}});
+}
+
+// Which pins made the endpoint, told apart by their colours.
+std::vector<COLORREF> ColorsOf(const std::vector<KSJACK_DESCRIPTION>& jacks) {
+  std::vector<COLORREF> colors;
+  for (const KSJACK_DESCRIPTION& jack : jacks) colors.push_back(jack.Color);
+  return colors;
+}
+
+TEST(DescribeEndpointJacks, DescribesTheFourRearJacksOfADesktop) {
+  const std::vector<KSJACK_DESCRIPTION> jacks = JacksOfOneCodec({
+      {0x14, 0x01014010},
+      {0x15, 0x01011012},
+      {0x16, 0x01016011},
+      {0x17, 0x01012014},
+  });
+  ASSERT_EQ(jacks.size(), 4u);
+  EXPECT_EQ(ColorsOf(jacks), (std::vector<COLORREF>{0x00FF00, 0xFFA500, 0x000000, 0x808080}));
+  const DWORD expectedMappings[] = {0x3, 0xC, 0x30, 0x600};
+  for (std::size_t i = 0; i < jacks.size(); ++i) {
+    EXPECT_EQ(jacks[i].ChannelMapping, expectedMappings[i]) << "jack " << i;
+    EXPECT_EQ(jacks[i].ConnectionType, eConnType3Point5mm);
+    EXPECT_EQ(jacks[i].GeoLocation, eGeoLocRear);
+    EXPECT_EQ(jacks[i].GenLocation, eGenLocPrimaryBox);
+    EXPECT_EQ(jacks[i].PortConnection, ePortConnJack);
+    EXPECT_EQ(jacks[i].IsConnected, TRUE);
+  }
+}
+
+struct FieldCase {
+  const char* field;
+  std::uint32_t config;
+  std::uint32_t expected;
+};
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  *os << c.field << " of 0x" << std::hex << c.config;
+}
+
+std::uint32_t FieldOf(const KSJACK_DESCRIPTION& jack, const std::string& field) {
+  if (field == "ConnectionType") return static_cast<std::uint32_t>(jack.ConnectionType);
+  if (field == "GeoLocation") return static_cast<std::uint32_t>(jack.GeoLocation);
+  if (field == "GenLocation") return static_cast<std::uint32_t>(jack.GenLocation);
+  if (field == "PortConnection") return static_cast<std::uint32_t>(jack.PortConnection);
+  if (field == "Color") return jack.Color;
+  ADD_FAILURE() << "no field " << field;
+  return 0;
+}
+
+class JackField : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(JackField, IsDecodedFromThePinDefault) {
+  const std::vector<KSJACK_DESCRIPTION> jacks = JacksOfOneCodec({{0x14, GetParam().config}});
+  ASSERT_EQ(jacks.size(), 1u);
+  EXPECT_EQ(FieldOf(jacks[0], GetParam().field), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, JackField,
+    testing::ValuesIn(std::vector<FieldCase>{
+        // Geometric locations 1 to 6 stand whatever the gross location.
+        {"GeoLocation", 0x01014010, 1},
+        {"GeoLocation", 0x12014010, 2},
+        {"GeoLocation", 0x23014010, 3},
+        {"GeoLocation", 0x34014010, 4},
+        {"GeoLocation", 0x05014010, 5},
+        {"GeoLocation", 0x16014010, 6},
+        // The special locations.
+        {"GeoLocation", 0x07014010, 7},
+        {"GeoLocation", 0x08014010, 10},
+        {"GeoLocation", 0x17014010, 8},
+        {"GeoLocation", 0x18014010, 11},
+        {"GeoLocation", 0x19014010, 13},
+        {"GeoLocation", 0x37014010, 9},
+        {"GeoLocation", 0x38014010, 12},
+        // Anything else is not applicable.
+        {"GeoLocation", 0x00014010, 14},
+        {"GeoLocation", 0x10014010, 14},
+        {"GeoLocation", 0x27014010, 14},
+        {"GeoLocation", 0x09014010, 14},
+        {"GeoLocation", 0x3F014010, 14},
+        {"GenLocation", 0x01014010, 0},
+        {"GenLocation", 0x11014010, 1},
+        {"GenLocation", 0x21014010, 2},
+        {"GenLocation", 0x31014010, 3},
+        {"PortConnection", 0x01014010, 0},
+        {"PortConnection", 0x81014010, 1},
+        {"PortConnection", 0xC1014010, 2},
+        {"ConnectionType", 0x01004010, 0},
+        {"ConnectionType", 0x01054010, 5},
+        {"ConnectionType", 0x010B4010, 11},
+        // Unlisted connection types are generic: analog, or digital for a digital pin.
+        {"ConnectionType", 0x010C4010, 7},
+        {"ConnectionType", 0x010F4010, 7},
+        {"ConnectionType", 0x014C4010, 6},
+        {"ConnectionType", 0x015F4010, 6},
+        {"Color", 0x01010010, 0},  // unknown
+        {"Color", 0x01011010, 0x000000},
+        {"Color", 0x01012010, 0x808080},
+        {"Color", 0x01013010, 0x0000FF},
+        {"Color", 0x01014010, 0x00FF00},
+        {"Color", 0x01015010, 0xFF0000},
+        {"Color", 0x01016010, 0xFFA500},
+        {"Color", 0x01017010, 0xFFFF00},
+        {"Color", 0x01018010, 0x800080},
+        {"Color", 0x01019010, 0xFFC0CB},
+        {"Color", 0x0101A010, 0},  // reserved
+        {"Color", 0x0101D010, 0},  // reserved
+        {"Color", 0x0101E010, 0xFFFFFF},
+        {"Color", 0x0101F010, 0},  // other
+    }));
+
+struct MappingCase {
+  std::vector<PinDefault> pins;
+  std::vector<DWORD> mappings;
+};
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.pins.size() << " pins"; }
+
+class ChannelMapping : public testing::TestWithParam<MappingCase> {};
+
+TEST_P(ChannelMapping, FollowsTheSequence) {
+  std::vector<DWORD> mappings;
+  for (const KSJACK_DESCRIPTION& jack : JacksOfOneCodec(GetParam().pins)) {
+    mappings.push_back(jack.ChannelMapping);
+  }
+  EXPECT_EQ(mappings, GetParam().mappings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ChannelMapping,
+    testing::ValuesIn(std::vector<MappingCase>{
+        // One analog pin carries the front pair, whatever its sequence.
+        {{{0x14, 0x01014012}}, {0x3}},
+        // Speaker (sequence 0) and headphone (sequence 15) both carry the front pair.
+        {{{0x14, 0x90170110}, {0x15, 0x0221101f}}, {0x3, 0x3}},
+        {{{0x14, 0x01014010},
+          {0x15, 0x01014011},
+          {0x16, 0x01014012},
+          {0x17, 0x01014013},
+          {0x18, 0x01014014},
+          {0x19, 0x01014015}},
+         {0x3, 0xC, 0x30, 0x600, 0x600, 0}},
+        // Digital pins carry no speaker positions.
+        {{{0x05, 0x18560010}}, {0}},
+        {{{0x05, 0x18560010}, {0x06, 0x18560011}}, {0, 0}},
+    }));
+
+TEST(DescribeEndpointJacks, LeavesOutPinsThatAreNoOutputsOrNotConnected) {
+  EXPECT_TRUE(JacksOfOneCodec({
+                                  {0x18, 0x01a19c40},  // microphone
+                                  {0x1a, 0x0181304f},  // line in
+                                  {0x1c, 0x411111f0},  // no physical connection
+                                  {0x1d, 0x01014000},  // association 0
+                                  {0x1e, 0x01314010},  // default device 3, not an output
+                              })
+                  .empty());
+  EXPECT_TRUE(DescribeEndpointJacks({}).empty());
+  EXPECT_TRUE(DescribeEndpointJacks({{0, {}}, {3, {}}}).empty());
+}
+
+TEST(DescribeEndpointJacks, TakesTheFirstCodecByAddressThatHasAnAnalogOutput) {
+  const std::vector<KSJACK_DESCRIPTION> jacks = DescribeEndpointJacks({
+      {3, {{0x05, 0x18560010}}},  // digital only
+      {2, {{0x14, 0x01012010}}},  // analog, grey
+      {1, {{0x14, 0x01a19c40}}},  // no output
+      {5, {{0x14, 0x01014010}}},  // analog, but a later codec
+  });
+  EXPECT_EQ(ColorsOf(jacks), (std::vector<COLORREF>{0x808080}));
+}
+
+TEST(DescribeEndpointJacks, TakesDigitalOutputsOnlyWhenNoCodecHasAnAnalogOne) {
+  const std::vector<KSJACK_DESCRIPTION> jacks = DescribeEndpointJacks({
+      {3, {{0x07, 0x18565020}}},  // digital, red
+      {0, {{0x18, 0x01a19c40}}},  // microphone only
+      {2, {{0x05, 0x18566010}}},  // digital, orange
+  });
+  ASSERT_EQ(ColorsOf(jacks), (std::vector<COLORREF>{0xFFA500}));
+  EXPECT_EQ(jacks[0].ConnectionType, eConnTypeOtherDigital);
+  EXPECT_EQ(jacks[0].GeoLocation, eGeoLocHDMI);
+}
+
+TEST(DescribeEndpointJacks, CountsOnlyPinsOfTheEndpointsKind) {
+  // A digital output of a lower association does not join the analog endpoint.
+  EXPECT_EQ(ColorsOf(JacksOfOneCodec({{0x1e, 0x01445110}, {0x14, 0x01014020}})),
+            (std::vector<COLORREF>{0x00FF00}));
+}
+
+TEST(DescribeEndpointJacks, TakesTheLowestAssociationInSequenceThenNodeOrder) {
+  EXPECT_EQ(ColorsOf(JacksOfOneCodec({
+                {0x1b, 0x02214c20},  // association 2
+                {0x17, 0x01012031},  // association 3
+                {0x16, 0x01016041},  // association 4
+                {0x15, 0x01011022},  // association 2, sequence 2
+                {0x14, 0x01019022},  // association 2, sequence 2, lower node
+            })),
+            (std::vector<COLORREF>{0x00FF00, 0xFFC0CB, 0x000000}));
+}
+
+TEST(DescribeEndpointJacks, TakesOnlyTheFirstPinOfAssociationFifteen) {
+  EXPECT_EQ(ColorsOf(JacksOfOneCodec({
+                {0x15, 0x010140f0},
+                {0x14, 0x010150f0},
+                {0x16, 0x010160f1},
+            })),
+            (std::vector<COLORREF>{0xFF0000}));
+}
+
+struct CardCase {
+  const char* name;
+  std::vector<SoundCard> cards;
+  std::optional<std::string> alsaCard;
+  std::optional<unsigned> chosen;
+};
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
+
+class DefaultCard : public testing::TestWithParam<CardCase> {};
+
+TEST_P(DefaultCard, IsChosenAsAlsaWould) {
+  EXPECT_EQ(ChooseDefaultCard(GetParam().cards, GetParam().alsaCard), GetParam().chosen);
+}
+
+const std::vector<SoundCard> kCards = {
+    {0, "Webcam", false},  // capture only
+    {1, "PCH", true},
+    {2, "HDMI", true},
+    {12, "Headset", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, DefaultCard,
+                         testing::ValuesIn(std::vector<CardCase>{
+                             {"no cards", {}, std::nullopt, std::nullopt},
+                             {"lowest that can play", kCards, std::nullopt, 1},
+                             {"unsorted list", {{5, "B", true}, {3, "A", true}}, std::nullopt, 3},
+                             {"none can play", {{0, "Webcam", false}}, std::nullopt, std::nullopt},
+                             {"empty setting is no setting", kCards, "", 1},
+                             {"by number", kCards, "2", 2},
+                             {"by two-digit number", kCards, "12", 12},
+                             {"two digits with a leading zero", kCards, "02", 2},
+                             {"by id", kCards, "HDMI", 2},
+                             {"id is case-sensitive", kCards, "hdmi", std::nullopt},
+                             {"three digits are an id", kCards, "012", std::nullopt},
+                             {"missing number", kCards, "7", std::nullopt},
+                             {"missing id", kCards, "Nonesuch", std::nullopt},
+                             {"named card cannot play", kCards, "Webcam", std::nullopt},
+                             {"named card by number cannot play", kCards, "0", std::nullopt},
+                         }));
+
+}  // namespace

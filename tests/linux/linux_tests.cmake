@@ -1,0 +1,19 @@
+# The Linux audio layer: its parser, rules and files, and its objects under the program's walk.
+target_sources(jackreport_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/alsa_audio_objects_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/asound_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/codec_parser_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jack_rules_test.cpp
+)
+target_compile_definitions(jackreport_tests PRIVATE
+  JACKREPORT_ASOUND_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/asound")
+
+# Whole runs against trees laid out as /proc/asound. The sanitizers read the real /proc at
+# start, so builds with them leave these runs out.
+option(JACKREPORT_PRIVATE_PROC_TESTS "Run jackreport against fixture trees in a private /proc" ON)
+if(JACKREPORT_PRIVATE_PROC_TESTS)
+  add_test(NAME linux_report_on_private_proc
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_on_private_proc.sh
+            $<TARGET_FILE:jackreport> ${CMAKE_CURRENT_LIST_DIR}/asound)
+  set_tests_properties(linux_report_on_private_proc PROPERTIES SKIP_RETURN_CODE 77)
+endif()

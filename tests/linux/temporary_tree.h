@@ -1,0 +1,42 @@
+// A folder of files made for one test and removed after it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+class TemporaryTree {
+ public:
+  TemporaryTree() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "jackreport-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
+    root_ = pattern;
+  }
+  ~TemporaryTree() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  TemporaryTree(const TemporaryTree&) = delete;
+  TemporaryTree& operator=(const TemporaryTree&) = delete;
+
+  // Writes `content` to the file at `relative`, making the folders on the way.
+  void Write(const std::string& relative, std::string_view content) const {
+    const std::filesystem::path file = root_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(content.data(), static_cast<std::streamsize>(content.size()));
+  }
+  void MakeFolder(const std::string& relative) const {
+    std::filesystem::create_directories(root_ / relative);
+  }
+
+  std::string Path() const { return root_.string(); }
+  std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
+
+ private:
+  std::filesystem::path root_;
+};
