@@ -4,6 +4,6 @@ set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
 require_packages cmake g++ make
-cmake --preset native -DJACKREPORT_BUILD_TESTS=OFF >/dev/null
-cmake --build --preset native --parallel >/dev/null
-exec build/native/jackreport "$@"
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel >/dev/null
+exec build/release/jackreport "$@"
