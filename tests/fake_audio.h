@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "interface_defaults.h"
 #include "platform.h"
 
 // How a fake answers a call that yields an object.
@@ -20,14 +21,15 @@ struct Answer {
   static Answer SucceedEmpty() { return {S_OK, false}; }
 };
 
-template <typename Interface>
-class FakeComObject : public Interface {
+// `Defaults` is one of the interface_defaults.h bases: the fake overrides what the program calls.
+template <typename Defaults>
+class FakeComObject : public Defaults {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
-    if (iid == IID_IUnknown || iid == ownId_) {
-      *object = static_cast<Interface*>(this);
+    if (iid == IID_IUnknown || iid == Defaults::Id()) {
+      *object = static_cast<typename Defaults::Interface*>(this);
       AddRef();
       return S_OK;
     }
@@ -45,7 +47,7 @@ class FakeComObject : public Interface {
   ULONG references() const { return references_; }
 
  protected:
-  explicit FakeComObject(REFIID ownId) : ownId_(ownId) {}
+  FakeComObject() = default;
   ~FakeComObject() = default;
 
   virtual HRESULT QueryOther(REFIID, void**) { return E_NOINTERFACE; }
@@ -72,14 +74,11 @@ class FakeComObject : public Interface {
   }
 
  private:
-  IID ownId_;
   ULONG references_ = 0;
 };
 
-class FakeJackDescription final : public FakeComObject<IKsJackDescription> {
+class FakeJackDescription final : public FakeComObject<KsJackDescriptionDefaults> {
  public:
-  FakeJackDescription() : FakeComObject(IID_IKsJackDescription) {}
-
   std::vector<KSJACK_DESCRIPTION> jacks;
   HRESULT countResult = S_OK;
   UINT failingIndex = static_cast<UINT>(-1);
@@ -103,10 +102,8 @@ class FakeJackDescription final : public FakeComObject<IKsJackDescription> {
   }
 };
 
-class FakePart final : public FakeComObject<IPart> {
+class FakePart final : public FakeComObject<PartDefaults> {
  public:
-  FakePart() : FakeComObject(IID_IPart) {}
-
   FakeJackDescription* jackDescription = nullptr;
   Answer activateAnswer;
   int activations = 0;
@@ -121,31 +118,10 @@ class FakePart final : public FakeComObject<IPart> {
     }
     return Hand(activateAnswer, static_cast<IKsJackDescription*>(jackDescription), object);
   }
-
-  HRESULT STDMETHODCALLTYPE GetName(LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetLocalId(UINT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetGlobalId(LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetPartType(PartType*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetSubType(GUID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetControlInterfaceCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetControlInterface(UINT, IControlInterface**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE EnumPartsIncoming(IPartsList**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumPartsOutgoing(IPartsList**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTopologyObjects(IDeviceTopology**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE RegisterControlChangeCallback(REFGUID, IControlChangeNotify*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE UnregisterControlChangeCallback(IControlChangeNotify*) override {
-    return E_NOTIMPL;
-  }
 };
 
-class FakeConnector final : public FakeComObject<IConnector> {
+class FakeConnector final : public FakeComObject<ConnectorDefaults> {
  public:
-  FakeConnector() : FakeComObject(IID_IConnector) {}
-
   FakeConnector* connectedTo = nullptr;
   Answer connectedToAnswer;
   int connectedToCalls = 0;
@@ -157,14 +133,6 @@ class FakeConnector final : public FakeComObject<IConnector> {
     return Hand(connectedToAnswer, static_cast<IConnector*>(connectedTo), connector);
   }
 
-  HRESULT STDMETHODCALLTYPE GetType(ConnectorType*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetDataFlow(DataFlow*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE ConnectTo(IConnector*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Disconnect() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE IsConnected(BOOL*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetConnectorIdConnectedTo(LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetDeviceIdConnectedTo(LPWSTR*) override { return E_NOTIMPL; }
-
  protected:
   HRESULT QueryOther(REFIID iid, void** object) override {
     if (iid != IID_IPart) return E_NOINTERFACE;
@@ -172,10 +140,8 @@ class FakeConnector final : public FakeComObject<IConnector> {
   }
 };
 
-class FakeTopology final : public FakeComObject<IDeviceTopology> {
+class FakeTopology final : public FakeComObject<DeviceTopologyDefaults> {
  public:
-  FakeTopology() : FakeComObject(IID_IDeviceTopology) {}
-
   std::vector<FakeConnector*> connectors;
   Answer connectorAnswer;
   std::vector<UINT> askedConnectors;
@@ -193,20 +159,10 @@ class FakeTopology final : public FakeComObject<IDeviceTopology> {
     }
     return Hand(connectorAnswer, static_cast<IConnector*>(connectors[index]), connector);
   }
-
-  HRESULT STDMETHODCALLTYPE GetSubunitCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetSubunit(UINT, ISubUnit**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetPartById(UINT, IPart**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetDeviceId(LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetSignalPath(IPart*, IPart*, BOOL, IPartsList**) override {
-    return E_NOTIMPL;
-  }
 };
 
-class FakeEndpoint final : public FakeComObject<IMMDevice> {
+class FakeEndpoint final : public FakeComObject<MMDeviceDefaults> {
  public:
-  FakeEndpoint() : FakeComObject(IID_IMMDevice) {}
-
   FakeTopology* topology = nullptr;
   Answer activateAnswer;
   int activations = 0;
@@ -224,18 +180,10 @@ class FakeEndpoint final : public FakeComObject<IMMDevice> {
     }
     return Hand(activateAnswer, static_cast<IDeviceTopology*>(topology), object);
   }
-
-  HRESULT STDMETHODCALLTYPE OpenPropertyStore(DWORD, IPropertyStore**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetId(LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetState(DWORD*) override { return E_NOTIMPL; }
 };
 
-class FakeEnumerator final : public FakeComObject<IMMDeviceEnumerator> {
+class FakeEnumerator final : public FakeComObject<MMDeviceEnumeratorDefaults> {
  public:
-  FakeEnumerator() : FakeComObject(IID_IMMDeviceEnumerator) {}
-
   FakeEndpoint* endpoint = nullptr;
   Answer defaultEndpointAnswer;
   std::vector<std::pair<EDataFlow, ERole>> askedDefaults;
@@ -244,18 +192,6 @@ class FakeEnumerator final : public FakeComObject<IMMDeviceEnumerator> {
                                                     IMMDevice** device) override {
     askedDefaults.emplace_back(flow, role);
     return Hand(defaultEndpointAnswer, static_cast<IMMDevice*>(endpoint), device);
-  }
-
-  HRESULT STDMETHODCALLTYPE EnumAudioEndpoints(EDataFlow, DWORD, IMMDeviceCollection**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetDevice(LPCWSTR, IMMDevice**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE RegisterEndpointNotificationCallback(IMMNotificationClient*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE
-  UnregisterEndpointNotificationCallback(IMMNotificationClient*) override {
-    return E_NOTIMPL;
   }
 };
 

@@ -6,19 +6,13 @@
 #include <vector>
 
 #include "asound_files.h"
+#include "interface_defaults.h"
 #include "jack_rules.h"
 
 namespace {
 
-const IID& IidOf(IMMDeviceEnumerator*) { return IID_IMMDeviceEnumerator; }
-const IID& IidOf(IMMDevice*) { return IID_IMMDevice; }
-const IID& IidOf(IDeviceTopology*) { return IID_IDeviceTopology; }
-const IID& IidOf(IConnector*) { return IID_IConnector; }
-const IID& IidOf(IPart*) { return IID_IPart; }
-const IID& IidOf(IKsJackDescription*) { return IID_IKsJackDescription; }
-
-// A heap object offering `Interfaces`, alive while anyone holds a reference. It starts with the
-// one reference of whoever created it.
+// A heap object offering the interfaces of its interface_defaults.h bases, alive while anyone
+// holds a reference. It starts with the one reference of whoever created it.
 template <typename First, typename... Others>
 class ComObject : public First, public Others... {
  public:
@@ -29,7 +23,7 @@ class ComObject : public First, public Others... {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     if (iid == IID_IUnknown) {
-      *object = static_cast<IUnknown*>(static_cast<First*>(this));
+      *object = static_cast<IUnknown*>(static_cast<typename First::Interface*>(this));
     } else {
       static_cast<void>((Offer<First>(iid, object) || ... || Offer<Others>(iid, object)));
     }
@@ -49,10 +43,10 @@ class ComObject : public First, public Others... {
   virtual ~ComObject() = default;
 
  private:
-  template <typename Interface>
+  template <typename Base>
   bool Offer(REFIID iid, void** object) {
-    if (iid != IidOf(static_cast<Interface*>(nullptr))) return false;
-    *object = static_cast<Interface*>(this);
+    if (iid != Base::Id()) return false;
+    *object = static_cast<typename Base::Interface*>(this);
     return true;
   }
 
@@ -88,7 +82,7 @@ struct CardSource {
   unsigned card;
 };
 
-class JackDescription final : public ComObject<IKsJackDescription> {
+class JackDescription final : public ComObject<KsJackDescriptionDefaults> {
  public:
   explicit JackDescription(std::vector<KSJACK_DESCRIPTION> jacks) : jacks_(std::move(jacks)) {}
 
@@ -109,11 +103,9 @@ class JackDescription final : public ComObject<IKsJackDescription> {
   const std::vector<KSJACK_DESCRIPTION> jacks_;
 };
 
-class EndpointConnector;
-
 // The audio adapter's side: the connector that the endpoint's connector is joined to, and its
 // part, which describes the card's jacks.
-class AdapterConnector final : public ComObject<IConnector, IPart> {
+class AdapterConnector final : public ComObject<ConnectorDefaults, PartDefaults> {
  public:
   explicit AdapterConnector(CardSource source) : source_(std::move(source)) {}
 
@@ -131,85 +123,26 @@ class AdapterConnector final : public ComObject<IConnector, IPart> {
       return E_OUTOFMEMORY;
     }
   }
-  HRESULT STDMETHODCALLTYPE GetPartType(PartType* type) override {
-    if (type == nullptr) return E_POINTER;
-    *type = Connector;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetType(ConnectorType* type) override {
-    if (type == nullptr) return E_POINTER;
-    *type = Physical_External;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE IsConnected(BOOL* connected) override {
-    if (connected == nullptr) return E_POINTER;
-    *connected = TRUE;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetConnectedTo(IConnector** connector) override;
-
-  HRESULT STDMETHODCALLTYPE GetName(LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetLocalId(UINT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetGlobalId(LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetSubType(GUID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetControlInterfaceCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetControlInterface(UINT, IControlInterface**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE EnumPartsIncoming(IPartsList**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumPartsOutgoing(IPartsList**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTopologyObjects(IDeviceTopology**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE RegisterControlChangeCallback(REFGUID, IControlChangeNotify*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE UnregisterControlChangeCallback(IControlChangeNotify*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetDataFlow(DataFlow*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE ConnectTo(IConnector*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Disconnect() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetConnectorIdConnectedTo(LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetDeviceIdConnectedTo(LPWSTR*) override { return E_NOTIMPL; }
 
  private:
   const CardSource source_;
 };
 
 // The endpoint's side of the joint between endpoint and adapter.
-class EndpointConnector final : public ComObject<IConnector> {
+class EndpointConnector final : public ComObject<ConnectorDefaults> {
  public:
   explicit EndpointConnector(CardSource source) : source_(std::move(source)) {}
 
   HRESULT STDMETHODCALLTYPE GetConnectedTo(IConnector** connector) override {
     return CreateObject<AdapterConnector>(connector, source_);
   }
-  HRESULT STDMETHODCALLTYPE GetType(ConnectorType* type) override {
-    if (type == nullptr) return E_POINTER;
-    *type = Software_Fixed;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE IsConnected(BOOL* connected) override {
-    if (connected == nullptr) return E_POINTER;
-    *connected = TRUE;
-    return S_OK;
-  }
-
-  HRESULT STDMETHODCALLTYPE GetDataFlow(DataFlow*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE ConnectTo(IConnector*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Disconnect() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetConnectorIdConnectedTo(LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetDeviceIdConnectedTo(LPWSTR*) override { return E_NOTIMPL; }
 
  private:
   const CardSource source_;
 };
 
-HRESULT STDMETHODCALLTYPE AdapterConnector::GetConnectedTo(IConnector** connector) {
-  return CreateObject<EndpointConnector>(connector, source_);
-}
-
 // The endpoint's topology: one connector, joined to the adapter.
-class EndpointTopology final : public ComObject<IDeviceTopology> {
+class EndpointTopology final : public ComObject<DeviceTopologyDefaults> {
  public:
   explicit EndpointTopology(CardSource source) : source_(std::move(source)) {}
 
@@ -224,24 +157,12 @@ class EndpointTopology final : public ComObject<IDeviceTopology> {
     if (index != 0) return E_INVALIDARG;
     return CreateObject<EndpointConnector>(connector, source_);
   }
-  HRESULT STDMETHODCALLTYPE GetSubunitCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-
-  HRESULT STDMETHODCALLTYPE GetSubunit(UINT, ISubUnit**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetPartById(UINT, IPart**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetDeviceId(LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetSignalPath(IPart*, IPart*, BOOL, IPartsList**) override {
-    return E_NOTIMPL;
-  }
 
  private:
   const CardSource source_;
 };
 
-class Endpoint final : public ComObject<IMMDevice> {
+class Endpoint final : public ComObject<MMDeviceDefaults> {
  public:
   explicit Endpoint(CardSource source) : source_(std::move(source)) {}
 
@@ -251,23 +172,12 @@ class Endpoint final : public ComObject<IMMDevice> {
     if (iid != IID_IDeviceTopology) return E_NOINTERFACE;
     return CreateObject<EndpointTopology, IDeviceTopology>(object, source_);
   }
-  HRESULT STDMETHODCALLTYPE GetState(DWORD* state) override {
-    constexpr DWORD kDeviceStateActive = 0x1;
-    if (state == nullptr) return E_POINTER;
-    *state = kDeviceStateActive;
-    return S_OK;
-  }
-
-  HRESULT STDMETHODCALLTYPE OpenPropertyStore(DWORD, IPropertyStore**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetId(LPWSTR*) override { return E_NOTIMPL; }
 
  private:
   const CardSource source_;
 };
 
-class DeviceEnumerator final : public ComObject<IMMDeviceEnumerator> {
+class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
  public:
   DeviceEnumerator(std::string asoundRoot, std::optional<std::string> alsaCard)
       : asoundRoot_(std::move(asoundRoot)), alsaCard_(std::move(alsaCard)) {}
@@ -287,18 +197,6 @@ class DeviceEnumerator final : public ComObject<IMMDeviceEnumerator> {
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
     }
-  }
-
-  HRESULT STDMETHODCALLTYPE EnumAudioEndpoints(EDataFlow, DWORD, IMMDeviceCollection**) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE GetDevice(LPCWSTR, IMMDevice**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE RegisterEndpointNotificationCallback(IMMNotificationClient*) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE
-  UnregisterEndpointNotificationCallback(IMMNotificationClient*) override {
-    return E_NOTIMPL;
   }
 
  private:
