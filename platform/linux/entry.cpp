@@ -1,15 +1,17 @@
 // Hands the process to the program's wide-character entry point, as the Windows run-time does.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform.h"
 
 int main(int argc, char* argv[]) {
+  // The program reads no argument, so no character set is assumed: each byte is widened as it is.
   std::vector<std::wstring> arguments;
   for (int i = 0; i < argc; ++i) {
-    const std::string narrow(argv[i]);
-    arguments.emplace_back(narrow.begin(), narrow.end());
+    std::wstring& wide = arguments.emplace_back();
+    for (const char* byte = argv[i]; *byte != '\0'; ++byte) {
+      wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*byte)));
+    }
   }
   std::vector<wchar_t*> wideArgv;
   for (std::wstring& argument : arguments) wideArgv.push_back(argument.data());
