@@ -17,12 +17,11 @@ struct MMDeviceEnumeratorDefaults : IMMDeviceEnumerator {
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE GetDevice(LPCWSTR, IMMDevice**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE RegisterEndpointNotificationCallback(
-      IMMNotificationClient*) override {
+  HRESULT STDMETHODCALLTYPE RegisterEndpointNotificationCallback(IMMNotificationClient*) override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE UnregisterEndpointNotificationCallback(
-      IMMNotificationClient*) override {
+  HRESULT STDMETHODCALLTYPE
+  UnregisterEndpointNotificationCallback(IMMNotificationClient*) override {
     return E_NOTIMPL;
   }
 
@@ -99,8 +98,7 @@ struct PartDefaults : IPart {
   HRESULT STDMETHODCALLTYPE EnumPartsOutgoing(IPartsList**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetTopologyObjects(IDeviceTopology**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Activate(DWORD, REFIID, void**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE RegisterControlChangeCallback(REFGUID,
-                                                          IControlChangeNotify*) override {
+  HRESULT STDMETHODCALLTYPE RegisterControlChangeCallback(REFGUID, IControlChangeNotify*) override {
     return E_NOTIMPL;
   }
   HRESULT STDMETHODCALLTYPE UnregisterControlChangeCallback(IControlChangeNotify*) override {
