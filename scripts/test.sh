@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
-require_packages cmake g++ make libgtest-dev clang-format clang libclang-rt-dev util-linux \
+require_packages cmake g++ make libgtest-dev googletest clang-format clang libclang-rt-dev util-linux \
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
 
 jobs=$(nproc 2>/dev/null || echo 2)
