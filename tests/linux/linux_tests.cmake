@@ -5,6 +5,7 @@ target_sources(jackreport_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/codec_parser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jack_rules_test.cpp
 )
+target_include_directories(jackreport_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/linux)
 target_compile_definitions(jackreport_tests PRIVATE
   JACKREPORT_ASOUND_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/asound")
 
