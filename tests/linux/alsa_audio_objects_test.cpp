@@ -169,4 +169,24 @@ TEST(AlsaAudioLayer, ObjectsAnswerAsComObjects) {
   EXPECT_EQ(jack.Color, 0x00FF00u);
 }
 
+TEST(CoCreateInstance, CreatesOnlyTheDeviceEnumerator) {
+  ComRef<IMMDeviceEnumerator> enumerator;
+  EXPECT_EQ(CoCreateInstance(CLSID_MMDeviceEnumerator, nullptr, CLSCTX_INPROC_SERVER,
+                             IID_IMMDeviceEnumerator, enumerator.ReleaseAndGetVoidAddressOf()),
+            S_OK);
+  EXPECT_TRUE(enumerator);
+
+  ComRef<IUnknown> other;
+  EXPECT_EQ(CoCreateInstance(IID_IPart, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             other.ReleaseAndGetVoidAddressOf()),
+            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(CoCreateInstance(CLSID_MMDeviceEnumerator, enumerator.Get(), CLSCTX_INPROC_SERVER,
+                             IID_IUnknown, other.ReleaseAndGetVoidAddressOf()),
+            static_cast<HRESULT>(0x80040110));  // CLASS_E_NOAGGREGATION
+  EXPECT_EQ(CoCreateInstance(CLSID_MMDeviceEnumerator, nullptr, CLSCTX_INPROC_SERVER, IID_IPart,
+                             other.ReleaseAndGetVoidAddressOf()),
+            E_NOINTERFACE);
+  EXPECT_FALSE(other);
+}
+
 }  // namespace
