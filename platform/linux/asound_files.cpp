@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "text_lines.h"
+
 namespace {
 
 constexpr unsigned kMaxCardNumber = 255;
@@ -80,19 +82,18 @@ std::string ReadBoundedFile(const std::string& path) {
 std::vector<SoundCard> ParseCardList(std::string_view cardsText) {
   std::vector<SoundCard> cards;
   while (!cardsText.empty()) {
-    const std::size_t end = cardsText.find('\n');
-    if (std::optional<SoundCard> card = ParseCardLine(cardsText.substr(0, end))) {
+    if (std::optional<SoundCard> card = ParseCardLine(TakeLine(cardsText))) {
       cards.push_back(std::move(*card));
     }
-    cardsText = end == std::string_view::npos ? std::string_view() : cardsText.substr(end + 1);
   }
   return cards;
 }
 
 std::vector<SoundCard> ReadSoundCards(const std::string& asoundRoot) {
   std::vector<SoundCard> cards = ParseCardList(ReadBoundedFile(asoundRoot + "/cards"));
-  for (SoundCard& card : cards)
+  for (SoundCard& card : cards) {
     card.hasPlayback = HasPlaybackDevice(CardFolder(asoundRoot, card.number));
+  }
   return cards;
 }
 

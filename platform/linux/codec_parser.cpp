@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "text_lines.h"
+
 namespace {
 
 constexpr std::string_view kNodePrefix = "Node 0x";
@@ -48,9 +50,7 @@ std::vector<PinDefault> ParseCodecPins(std::string_view codecText) {
   bool inPinBlock = false;
   std::uint32_t pinNode = 0;
   while (!codecText.empty()) {
-    const std::size_t end = codecText.find('\n');
-    std::string_view line = codecText.substr(0, end);
-    codecText = end == std::string_view::npos ? std::string_view() : codecText.substr(end + 1);
+    std::string_view line = TakeLine(codecText);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     if (StartsWith(line, kNodePrefix)) {
