@@ -1,38 +1,60 @@
 #!/usr/bin/env bash
-# Times jackreport against what a user would type instead, on the largest codec information in
-# ../shared/hda-codecs laid out as a private /proc/asound: one hyperfine run of jackreport,
-# grep over the codec file, and /bin/true as the floor. Needs root (for the private /proc).
+# Times the release jackreport against what a user would type instead, grep over the codec
+# file, and against the floor, a do-nothing program linked as jackreport is, on four machines
+# laid out from ../shared/hda-codecs (scripts/benchmark_inputs.py): each machine in one
+# hyperfine run, in a private /proc of its own. Prints the medians, the ratios and the peak
+# memory of jackreport and grep. Needs root (for the private /proc).
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
 require_packages cmake g++ make hyperfine python3 util-linux
 
 codecs=${1:-../shared/hda-codecs}
-largest=$(ls -S "$codecs"/* | grep -v '/README.md$' | head -n 1)
+runs=${BENCHMARK_RUNS:-1000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --preset release >/dev/null
-cmake --build --preset release --parallel >/dev/null
-python3 scripts/alsa_info_to_asound.py "$largest" "$work/asound"
-echo "codec information: $largest ($(wc -c <"$largest") bytes); report:"
+cmake --build --preset release --parallel --target jackreport benchmark_floor >/dev/null
+jackreport=$PWD/build/release/jackreport
+floor=$PWD/build/release/benchmark_floor
+cc -O2 -static -o "$work/peak_memory" scripts/peak_memory.c
+python3 scripts/benchmark_inputs.py "$codecs" "$work/machines" >"$work/sizes"
 
-unshare -m --propagation private bash -c '
-  set -e
-  work=$1 jackreport=$2
-  mount -t tmpfs none /proc
-  mkdir /proc/asound && cp -R "$work/asound/." /proc/asound/
-  "$jackreport"
-  hyperfine --shell=none --warmup 50 --runs 1000 --style basic --export-json "$work/times.json" \
-    "$jackreport" "grep -A2 \"Pin Default\" /proc/asound/card0/codec#0" /bin/true' \
-  benchmark "$work" "$PWD/build/release/jackreport"
+# on_machine MACHINE COMMAND...: runs COMMAND with MACHINE's tree as /proc/asound.
+on_machine() {
+  local tree=$work/machines/$1
+  shift
+  unshare -m --propagation private bash -c '
+    set -e
+    mount -t tmpfs none /proc
+    mkdir /proc/asound && cp -R "$0"/. /proc/asound/
+    exec "$@"' "$tree" "$@"
+}
 
-python3 - "$work/times.json" <<'PY'
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-median = {r["command"].split()[0].rsplit("/", 1)[-1]: r["median"] * 1000 for r in results}
-for name in ("jackreport", "grep", "true"):
-    print(f"median {name:10} {median[name]:.3f} ms")
-print(f"jackreport / grep      {median['jackreport'] / median['grep']:.2f}  (aim: at most 1)")
-print(f"jackreport / /bin/true {median['jackreport'] / median['true']:.2f}  (aim: at most 1.5)")
+codec=/proc/asound/card0/codec#0
+while read -r machine bytes; do
+  on_machine "$machine" hyperfine --shell=none --warmup 50 --runs "$runs" --style none \
+    --export-json "$work/$machine.json" \
+    -n jackreport "$jackreport" -n grep "grep -A2 \"Pin Default\" $codec" -n floor "$floor" \
+    >/dev/null 2>"$work/hyperfine.err" || { cat "$work/hyperfine.err" >&2; exit 1; }
+  jackreport_kib=$(on_machine "$machine" "$work/peak_memory" "$jackreport")
+  grep_kib=$(on_machine "$machine" "$work/peak_memory" grep -A2 "Pin Default" "$codec")
+  echo "$machine $bytes $jackreport_kib $grep_kib" >>"$work/memory"
+done <"$work/sizes"
+
+python3 - "$work" <<'PY'
+import json, pathlib, sys
+work = pathlib.Path(sys.argv[1])
+print(f"{'machine':8} {'codec':>9} | {'jackreport':>10} {'grep':>8} {'floor':>8} | "
+      f"{'/grep':>5} {'/floor':>6} | {'peak KiB':>8} {'grep KiB':>8}")
+for line in (work / "memory").read_text().splitlines():
+    machine, size, jackreport_kib, grep_kib = line.split()
+    median = {r["command"]: r["median"] * 1000
+              for r in json.loads((work / f"{machine}.json").read_text())["results"]}
+    print(f"{machine:8} {int(size):>9} | {median['jackreport']:>7.3f} ms {median['grep']:>5.3f} ms "
+          f"{median['floor']:>5.3f} ms | {median['jackreport'] / median['grep']:>5.2f} "
+          f"{median['jackreport'] / median['floor']:>6.2f} | {jackreport_kib:>8} {grep_kib:>8}")
+print("aims: /grep at most 1 on every machine; /floor at most 1.2 on 'largest'; peak on '1m' at "
+      "most grep's and within 256 KiB of 'largest'")
 PY

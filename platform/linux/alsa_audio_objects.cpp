@@ -1,5 +1,6 @@
 #include "alsa_audio_objects.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 #include <utility>
@@ -79,7 +80,7 @@ HRESULT CreateObject(void** out, Arguments&&... arguments) {
 // Where an object's facts come from: one card of one tree.
 struct CardSource {
   std::string asoundRoot;
-  unsigned card;
+  SoundCard card;
 };
 
 class JackDescription final : public ComObject<KsJackDescriptionDefaults> {
@@ -190,10 +191,13 @@ class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
     // Only outputs are described here; there is no default capture endpoint to offer.
     if (flow != eRender) return flow == eCapture ? E_NOTFOUND : E_INVALIDARG;
     try {
-      const std::optional<unsigned> card =
-          ChooseDefaultCard(ReadSoundCards(asoundRoot_), alsaCard_);
-      if (!card) return E_NOTFOUND;
-      return CreateObject<Endpoint>(endpoint, CardSource{asoundRoot_, *card});
+      std::vector<SoundCard> cards = ReadSoundCards(asoundRoot_);
+      const std::optional<unsigned> chosen = ChooseDefaultCard(cards, alsaCard_);
+      const auto card = std::find_if(cards.begin(), cards.end(), [&](const SoundCard& card) {
+        return chosen && card.number == *chosen;
+      });
+      if (card == cards.end()) return E_NOTFOUND;
+      return CreateObject<Endpoint>(endpoint, CardSource{asoundRoot_, std::move(*card)});
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
     }

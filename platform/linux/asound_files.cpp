@@ -4,17 +4,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <memory>
 #include <optional>
 
+#include "codec_parser.h"
 #include "text_lines.h"
 
 namespace {
 
 constexpr unsigned kMaxCardNumber = 255;
-constexpr unsigned kCodecAddresses = 16;
+constexpr unsigned kMaxPcmDevice = 9999;
+constexpr unsigned kMaxCodecAddress = 15;
 
 std::string CardFolder(const std::string& asoundRoot, unsigned card) {
   return asoundRoot + "/card" + std::to_string(card);
@@ -47,62 +50,91 @@ std::optional<SoundCard> ParseCardLine(std::string_view line) {
   return SoundCard{*number, std::string(id), false};
 }
 
-bool HasPlaybackDevice(const std::string& cardFolder) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(cardFolder.c_str()), closedir);
-  if (!folder) return false;
-  while (const dirent* entry = readdir(folder.get())) {
-    // Playback devices are pcm<D>p; capture ones end in c.
-    std::string_view name = entry->d_name;
-    if (name.substr(0, 3) != "pcm" || name.size() < 5 || name.back() != 'p') continue;
-    name = name.substr(3, name.size() - 4);
-    if (TakeNumber(name, 9999) && name.empty()) return true;
+// Tells whether `name` is `prefix`, a decimal number of at most `maxValue` as the kernel writes
+// it (no leading zero), then `suffix`, and gives the number.
+std::optional<unsigned> NumberedName(std::string_view name, std::string_view prefix,
+                                     unsigned maxValue, std::string_view suffix) {
+  if (name.size() < prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+      name.substr(name.size() - suffix.size()) != suffix) {
+    return std::nullopt;
   }
-  return false;
+  name = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  if (name.size() > 1 && name.front() == '0') return std::nullopt;
+  const std::optional<unsigned> number = TakeNumber(name, maxValue);
+  if (!number || !name.empty()) return std::nullopt;
+  return number;
+}
+
+// One pass over the card's folder: its playback devices, pcm<D>p (capture ones end in c), and
+// its codec files, codec#<A> for each address A on the HD-Audio link.
+void ReadCardFolder(const std::string& cardFolder, SoundCard& card) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(cardFolder.c_str()), closedir);
+  if (!folder) return;
+  while (const dirent* entry = readdir(folder.get())) {
+    const std::string_view name = entry->d_name;
+    if (NumberedName(name, "pcm", kMaxPcmDevice, "p")) card.hasPlayback = true;
+    if (const std::optional<unsigned> address =
+            NumberedName(name, "codec#", kMaxCodecAddress, "")) {
+      card.codecAddresses.push_back(*address);
+    }
+  }
+  std::sort(card.codecAddresses.begin(), card.codecAddresses.end());
+}
+
+char AddCardOfLine(std::vector<SoundCard>& cards, std::string_view line) {
+  if (std::optional<SoundCard> card = ParseCardLine(line)) cards.push_back(std::move(*card));
+  return LineSplitter::kAnyLine;
 }
 
 }  // namespace
 
-std::string ReadBoundedFile(const std::string& path) {
-  std::string text;
+std::size_t ReadBoundedFile(const std::string& path,
+                            const std::function<void(std::string_view)>& takePiece) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return text;
+  if (fd < 0) return 0;
   // Files under /proc report no size, so read until the end or the bound.
-  char chunk[16384];
-  while (text.size() < kMaxAsoundFileBytes) {
-    const std::size_t wanted = std::min(sizeof chunk, kMaxAsoundFileBytes - text.size());
-    const ssize_t got = read(fd, chunk, wanted);
+  char buffer[kReadBufferBytes];
+  std::size_t total = 0;
+  while (total < kMaxAsoundFileBytes) {
+    const ssize_t got = read(fd, buffer, std::min(sizeof buffer, kMaxAsoundFileBytes - total));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    text.append(chunk, static_cast<std::size_t>(got));
+    takePiece(std::string_view(buffer, static_cast<std::size_t>(got)));
+    total += static_cast<std::size_t>(got);
   }
   close(fd);
-  return text;
+  return total;
 }
 
 std::vector<SoundCard> ParseCardList(std::string_view cardsText) {
   std::vector<SoundCard> cards;
-  while (!cardsText.empty()) {
-    if (std::optional<SoundCard> card = ParseCardLine(TakeLine(cardsText))) {
-      cards.push_back(std::move(*card));
-    }
-  }
+  const auto addCard = [&cards](std::string_view line) { return AddCardOfLine(cards, line); };
+  LineSplitter lines;
+  lines.Feed(cardsText, addCard);
+  lines.Finish(addCard);
   return cards;
 }
 
 std::vector<SoundCard> ReadSoundCards(const std::string& asoundRoot) {
-  std::vector<SoundCard> cards = ParseCardList(ReadBoundedFile(asoundRoot + "/cards"));
-  for (SoundCard& card : cards) {
-    card.hasPlayback = HasPlaybackDevice(CardFolder(asoundRoot, card.number));
-  }
+  std::vector<SoundCard> cards;
+  const auto addCard = [&cards](std::string_view line) { return AddCardOfLine(cards, line); };
+  LineSplitter lines;
+  ReadBoundedFile(asoundRoot + "/cards",
+                  [&](std::string_view piece) { lines.Feed(piece, addCard); });
+  lines.Finish(addCard);
+  for (SoundCard& card : cards) ReadCardFolder(CardFolder(asoundRoot, card.number), card);
   return cards;
 }
 
-std::vector<CodecPins> ReadCardCodecs(const std::string& asoundRoot, unsigned card) {
-  const std::string folder = CardFolder(asoundRoot, card);
+std::vector<CodecPins> ReadCardCodecs(const std::string& asoundRoot, const SoundCard& card) {
+  const std::string folder = CardFolder(asoundRoot, card.number);
   std::vector<CodecPins> codecs;
-  for (unsigned address = 0; address < kCodecAddresses; ++address) {
-    const std::string text = ReadBoundedFile(folder + "/codec#" + std::to_string(address));
-    if (!text.empty()) codecs.push_back({address, ParseCodecPins(text)});
+  CodecPinParser parser;
+  for (const unsigned address : card.codecAddresses) {
+    const std::size_t read = ReadBoundedFile(folder + "/codec#" + std::to_string(address),
+                                             [&](std::string_view piece) { parser.Feed(piece); });
+    std::vector<PinDefault> pins = parser.Finish();
+    if (read > 0) codecs.push_back({address, std::move(pins)});
   }
   return codecs;
 }

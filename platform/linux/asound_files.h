@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,16 +13,23 @@
 // No file read here is taken beyond this size; a longer one is read up to it. Real codec files
 // are tens of kilobytes.
 constexpr std::size_t kMaxAsoundFileBytes = 1024 * 1024;
+// Files are read through one buffer of this size and parsed as they stream, so the memory a
+// read takes does not grow with the file.
+constexpr std::size_t kReadBufferBytes = 16 * 1024;
 
-// The file's text up to kMaxAsoundFileBytes; empty when it cannot be read.
-std::string ReadBoundedFile(const std::string& path);
+// Hands the file's text, up to kMaxAsoundFileBytes, to `takePiece` as it is read, in pieces of
+// at most kReadBufferBytes. Returns how many bytes it handed on; 0 when it cannot be read.
+std::size_t ReadBoundedFile(const std::string& path,
+                            const std::function<void(std::string_view)>& takePiece);
 
 // The cards of a /proc/asound/cards text, lines " N [id   ]: driver - name", each followed by a
-// line of its own that is passed over. Playback is left for the caller to find out.
+// line of its own that is passed over. Playback and codecs are left for the caller to find.
 std::vector<SoundCard> ParseCardList(std::string_view cardsText);
 
-// The cards in `asoundRoot`, each with whether it has a playback device (a pcmDp folder).
+// The cards in `asoundRoot`, each with what its folder holds: whether it has a playback device
+// (a pcmDp folder) and which codec files.
 std::vector<SoundCard> ReadSoundCards(const std::string& asoundRoot);
 
-// The codecs of card `card`, from its files codec#0 to codec#15.
-std::vector<CodecPins> ReadCardCodecs(const std::string& asoundRoot, unsigned card);
+// The pins of the card's codecs, one file after another; codec files that cannot be read or are
+// empty are left out.
+std::vector<CodecPins> ReadCardCodecs(const std::string& asoundRoot, const SoundCard& card);

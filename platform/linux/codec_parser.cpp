@@ -1,8 +1,7 @@
 #include "codec_parser.h"
 
 #include <optional>
-
-#include "text_lines.h"
+#include <utility>
 
 namespace {
 
@@ -44,30 +43,42 @@ std::string_view WithoutLeadingBlanks(std::string_view line) {
 
 }  // namespace
 
-std::vector<PinDefault> ParseCodecPins(std::string_view codecText) {
-  std::vector<PinDefault> pins;
-  // The pin whose block we are in, while it still has no default.
-  bool inPinBlock = false;
-  std::uint32_t pinNode = 0;
-  while (!codecText.empty()) {
-    std::string_view line = TakeLine(codecText);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+void CodecPinParser::Feed(std::string_view piece) {
+  lines_.Feed(piece, [this](std::string_view line) { return TakeLine(line); });
+}
 
-    if (StartsWith(line, kNodePrefix)) {
-      // Every node starts a new block; only pin widgets have defaults worth reading.
-      const std::optional<std::uint32_t> node = LeadingHex(line.substr(kNodePrefix.size()));
-      inPinBlock = node && line.find(kPinComplex) != std::string_view::npos;
-      pinNode = node.value_or(0);
-      continue;
-    }
-    if (!inPinBlock) continue;
+std::vector<PinDefault> CodecPinParser::Finish() {
+  lines_.Finish([this](std::string_view line) { TakeLine(line); });
+  inPinBlock_ = false;
+  pinNode_ = 0;
+  return std::exchange(pins_, {});
+}
+
+char CodecPinParser::TakeLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+  if (StartsWith(line, kNodePrefix)) {
+    // Every node starts a new block; only pin widgets have defaults worth reading.
+    const std::optional<std::uint32_t> node = LeadingHex(line.substr(kNodePrefix.size()));
+    inPinBlock_ = node && line.find(kPinComplex) != std::string_view::npos;
+    pinNode_ = node.value_or(0);
+  } else if (inPinBlock_) {
     const std::string_view content = WithoutLeadingBlanks(line);
-    if (!StartsWith(content, kPinDefaultPrefix)) continue;
-    if (const std::optional<std::uint32_t> config =
-            LeadingHex(content.substr(kPinDefaultPrefix.size()))) {
-      pins.push_back({pinNode, *config});
-      inPinBlock = false;  // one default per pin: a second line in the same block is noise
+    const std::optional<std::uint32_t> config =
+        StartsWith(content, kPinDefaultPrefix)
+            ? LeadingHex(content.substr(kPinDefaultPrefix.size()))
+            : std::nullopt;
+    if (config) {
+      pins_.push_back({pinNode_, *config});
+      inPinBlock_ = false;  // one default per pin: a second line in the same block is noise
     }
   }
-  return pins;
+  // Outside a pin's block only the next node's line can matter.
+  return inPinBlock_ ? LineSplitter::kAnyLine : kNodePrefix.front();
+}
+
+std::vector<PinDefault> ParseCodecPins(std::string_view codecText) {
+  CodecPinParser parser;
+  parser.Feed(codecText);
+  return parser.Finish();
 }

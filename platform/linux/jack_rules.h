@@ -18,6 +18,7 @@ struct SoundCard {
   unsigned number;
   std::string id;
   bool hasPlayback;
+  std::vector<unsigned> codecAddresses = {};  // its HD-Audio codecs' files, codec#A, ascending
 };
 
 // The card that ALSA_CARD names (a number or an id, as ALSA reads it) when it is set, otherwise

@@ -1,14 +1,84 @@
-// Line by line through the text of a /proc file.
+// Line by line through the text of a /proc file, fed in pieces as it is read.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
-// Takes the next line off the front of `text` and returns it without its newline; the last line
-// need not end in one.
-inline std::string_view TakeLine(std::string_view& text) {
-  const std::size_t end = text.find('\n');
-  const std::string_view line = text.substr(0, end);
-  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  return line;
-}
+// Joins the pieces of a text into its lines, each handed on without its newline; the last line
+// need not end in one. A line longer than kMaxLineBytes is passed over whole, however the pieces
+// cut it, so the lines handed on do not depend on the pieces: real lines are under 200 bytes,
+// and the memory it takes stays the same for a text of any size.
+//
+// The reader of the lines says, after each line, which lines it needs next: any line
+// (kAnyLine), or only those that begin with a given character. The others are passed over
+// without being split off, which is most of the work in a long text.
+class LineSplitter {
+ public:
+  static constexpr std::size_t kMaxLineBytes = 4096;
+  static constexpr char kAnyLine = '\0';
+
+  // Calls onLine(line) for every line that `piece` completes; onLine returns the character the
+  // next line it needs begins with, or kAnyLine.
+  template <typename OnLine>
+  void Feed(std::string_view piece, OnLine&& onLine) {
+    while (!piece.empty()) {
+      if (wanted_ != kAnyLine && partialSize_ == 0 && !overlong_) {
+        const std::size_t start = NextLineStartingWithWanted(piece);
+        if (start == std::string_view::npos) {
+          atLineStart_ = piece.back() == '\n';
+          return;
+        }
+        piece.remove_prefix(start);
+      }
+      const std::size_t end = piece.find('\n');
+      const bool complete = end != std::string_view::npos;
+      const std::string_view part = piece.substr(0, end);
+      piece = complete ? piece.substr(end + 1) : std::string_view();
+      atLineStart_ = complete;
+
+      if (overlong_) {
+        overlong_ = !complete;
+      } else if (partialSize_ + part.size() > kMaxLineBytes) {
+        partialSize_ = 0;
+        overlong_ = !complete;
+      } else if (complete && partialSize_ == 0) {
+        wanted_ = onLine(part);  // the common case: a whole line in one piece, read where it lies
+      } else {
+        std::memcpy(partial_.data() + partialSize_, part.data(), part.size());
+        partialSize_ += part.size();
+        if (complete) {
+          wanted_ = onLine(std::string_view(partial_.data(), partialSize_));
+          partialSize_ = 0;
+        }
+      }
+    }
+  }
+
+  // The text's last line, when it did not end in a newline; the splitter then starts afresh.
+  template <typename OnLine>
+  void Finish(OnLine&& onLine) {
+    if (!overlong_ && partialSize_ > 0) onLine(std::string_view(partial_.data(), partialSize_));
+    partialSize_ = 0;
+    overlong_ = false;
+    atLineStart_ = true;
+    wanted_ = kAnyLine;
+  }
+
+ private:
+  // Where in `piece` the next line that begins with wanted_ starts; npos when none does.
+  std::size_t NextLineStartingWithWanted(std::string_view piece) const {
+    for (std::size_t at = piece.find(wanted_); at != std::string_view::npos;
+         at = piece.find(wanted_, at + 1)) {
+      if (at == 0 ? atLineStart_ : piece[at - 1] == '\n') return at;
+    }
+    return std::string_view::npos;
+  }
+
+  std::array<char, kMaxLineBytes> partial_;
+  std::size_t partialSize_ = 0;
+  bool overlong_ = false;    // inside a line that is being passed over, until its newline
+  bool atLineStart_ = true;  // the next byte fed begins a line
+  char wanted_ = kAnyLine;
+};

@@ -3,18 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "layer_values.h"
 #include "temporary_tree.h"
-
-// Found by argument-dependent lookup, so beside the type, in the global namespace.
-static bool operator==(const SoundCard& a, const SoundCard& b) {
-  return a.number == b.number && a.id == b.id && a.hasPlayback == b.hasPlayback;
-}
-static void PrintTo(const SoundCard& card, std::ostream* os) {
-  *os << "{" << card.number << ", \"" << card.id << "\", " << card.hasPlayback << "}";
-}
 
 namespace {
 
@@ -38,21 +33,48 @@ TEST(ParseCardList, FindsNoCardInAnythingElse) {
   }
 }
 
-TEST(ReadBoundedFile, ReadsAWholeFileAndNothingBeyondTheBound) {
-  TemporaryTree tree;
-  tree.Write("small", "Codec: x\n");
-  tree.Write("large", std::string(kMaxAsoundFileBytes + 12345, 'x'));
-  EXPECT_EQ(ReadBoundedFile(tree.Path("small")), "Codec: x\n");
-  EXPECT_EQ(ReadBoundedFile(tree.Path("large")).size(), kMaxAsoundFileBytes);
+// The text of a file as ReadBoundedFile hands it on, and the largest piece it came in.
+struct ReadText {
+  std::size_t handedOn;
+  std::string text;
+  std::size_t largestPiece;
+};
+ReadText ReadWhole(const std::string& path) {
+  ReadText read{0, "", 0};
+  read.handedOn = ReadBoundedFile(path, [&](std::string_view piece) {
+    read.text.append(piece);
+    read.largestPiece = std::max(read.largestPiece, piece.size());
+  });
+  return read;
 }
 
-TEST(ReadBoundedFile, GivesNothingForWhatCannotBeRead) {
+TEST(ReadBoundedFile, HandsOnAWholeFileInPiecesAndNothingBeyondTheBound) {
+  TemporaryTree tree;
+  tree.Write("small", "Codec: x\n");
+  std::string large;
+  for (std::size_t i = 0; large.size() < kMaxAsoundFileBytes + 12345; ++i) {
+    large += std::to_string(i) + '\n';
+  }
+  tree.Write("large", large);
+
+  const ReadText small = ReadWhole(tree.Path("small"));
+  EXPECT_EQ(small.text, "Codec: x\n");
+  EXPECT_EQ(small.handedOn, 9u);
+  const ReadText read = ReadWhole(tree.Path("large"));
+  EXPECT_EQ(read.handedOn, kMaxAsoundFileBytes);
+  EXPECT_EQ(read.text, large.substr(0, kMaxAsoundFileBytes));
+  EXPECT_EQ(read.largestPiece, kReadBufferBytes);
+}
+
+TEST(ReadBoundedFile, HandsOnNothingForWhatCannotBeRead) {
   TemporaryTree tree;
   tree.MakeFolder("folder");
   ASSERT_EQ(mkfifo(tree.Path("fifo").c_str(), 0600), 0);  // with no writer: must not hang
   tree.Write("empty", "");
   for (const char* name : {"missing", "folder", "fifo", "empty"}) {
-    EXPECT_EQ(ReadBoundedFile(tree.Path(name)), "") << name;
+    const ReadText read = ReadWhole(tree.Path(name));
+    EXPECT_EQ(read.handedOn, 0u) << name;
+    EXPECT_EQ(read.text, "") << name;
   }
 }
 
@@ -77,6 +99,20 @@ TEST(ReadSoundCards, FindsNoCardsWithoutACardList) {
   EXPECT_TRUE(ReadSoundCards(tree.Path("missing")).empty());
 }
 
+TEST(ReadSoundCards, FindsEachCardsCodecFilesInAddressOrder) {
+  TemporaryTree tree;
+  tree.Write("cards", " 0 [HDMI ]: HDA-Intel - HDMI\n 1 [PCH ]: HDA-Intel - PCH\n");
+  for (const char* name :
+       {"card1/codec#15", "card1/codec#3", "card1/codec#0", "card0/codec#1", "card1/codec#16",
+        "card1/codec#03", "card1/codec#2x", "card1/codec#", "card1/xcodec#2"}) {
+    tree.Write(name, "Codec: x\n");
+  }
+  const std::vector<SoundCard> cards = ReadSoundCards(tree.Path());
+  ASSERT_EQ(cards.size(), 2u);
+  EXPECT_EQ(cards[0].codecAddresses, (std::vector<unsigned>{1}));
+  EXPECT_EQ(cards[1].codecAddresses, (std::vector<unsigned>{0, 3, 15}));
+}
+
 TEST(ReadCardCodecs, ReadsTheCodecsOfOneCardByAddress) {
   TemporaryTree tree;
   const std::string pin = "Node 0x14 [Pin Complex]\n  Pin Default 0x01014010: [Jack]\n";
@@ -85,20 +121,20 @@ TEST(ReadCardCodecs, ReadsTheCodecsOfOneCardByAddress) {
              "\x7f"
              "ELF\x01\x01 binary, not a codec\n");
   tree.Write("card1/codec#15", pin);
-  tree.Write("card1/codec#16", pin);  // beyond the link's addresses
-  tree.Write("card1/codec#2x", pin);
-  tree.Write("card0/codec#1", pin);  // another card's
+  tree.Write("card1/codec#5", "");
   tree.MakeFolder("card1/codec#4");
 
-  const std::vector<CodecPins> codecs = ReadCardCodecs(tree.Path(), 1);
+  const std::vector<CodecPins> codecs =
+      ReadCardCodecs(tree.Path(), SoundCard{1, "PCH", true, {0, 3, 4, 5, 9, 15}});
 
   ASSERT_EQ(codecs.size(), 3u);
   EXPECT_EQ(codecs[0].address, 0u);
-  EXPECT_EQ(codecs[0].pins.size(), 1u);
+  EXPECT_EQ(codecs[0].pins, (std::vector<PinDefault>{{0x14, 0x01014010}}));
   EXPECT_EQ(codecs[1].address, 3u);
   EXPECT_TRUE(codecs[1].pins.empty());
   EXPECT_EQ(codecs[2].address, 15u);
-  EXPECT_TRUE(ReadCardCodecs(tree.Path(), 7).empty());
+  EXPECT_EQ(codecs[2].pins, (std::vector<PinDefault>{{0x14, 0x01014010}}));
+  EXPECT_TRUE(ReadCardCodecs(tree.Path(), SoundCard{7, "Gone", true, {0}}).empty());
 }
 
 }  // namespace

@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// Found by argument-dependent lookup, so beside the type, in the global namespace.
-static bool operator==(const PinDefault& a, const PinDefault& b) {
-  return a.node == b.node && a.config == b.config;
-}
-static void PrintTo(const PinDefault& pin, std::ostream* os) {
-  *os << std::hex << "{node 0x" << pin.node << ", 0x" << pin.config << "}";
-}
+#include "layer_values.h"
 
 namespace {
 
@@ -93,6 +90,71 @@ INSTANTIATE_TEST_SUITE_P(
         {"line longer than any buffer",
          kPin14 + std::string(3'000'000, 'x') + "\n  Pin Default 0x01014010\n",
          {{0x14, 0x01014010}}},
+    }));
+
+// Read from a file as the program reads it: in pieces, cut wherever the reads happen to end.
+struct WholeText {
+  const char* name;
+  std::string text;
+  std::vector<PinDefault> pins;
+};
+void PrintTo(const WholeText& whole, std::ostream* os) { *os << whole.name; }
+
+std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// `line` padded with spaces to `length` bytes, its CR included, and ended by CR LF.
+std::string CrLfLineOf(std::string line, std::size_t length) {
+  line.resize(length - 1, ' ');
+  return line + "\r\n";
+}
+
+// Lines of exactly the longest length read, one byte more, and far more, each beside a pin,
+// with CR LF line ends throughout.
+std::string LongLinesWithCrLf() {
+  const std::size_t longest = LineSplitter::kMaxLineBytes;
+  return "Codec: made up\r\n" + CrLfLineOf("Node 0x14 [Pin Complex] wcaps 0x1", longest) +
+         "  Pin Default 0x01014010: its node line is of the longest length read\r\n" +
+         CrLfLineOf("Node 0x15 [Pin Complex] wcaps 0x1", longest + 1) +
+         "  Pin Default 0x01011012: its node line is one byte too long\r\n" +
+         "Node 0x16 [Pin Complex] wcaps 0x1\r\n" +
+         CrLfLineOf("  Pin Default 0x01016011 ", 3 * longest) +
+         "  Pin Default 0x01012014: after a line far too long\r\n";
+}
+
+class ParseCodecPinsInPieces : public testing::TestWithParam<WholeText> {};
+
+TEST_P(ParseCodecPinsInPieces, FindsTheSamePinsForEveryPieceSize) {
+  const std::string& text = GetParam().text;
+  ASSERT_EQ(ParseCodecPins(text), GetParam().pins);
+  CodecPinParser parser;
+  for (std::size_t pieceSize = 1; pieceSize <= text.size() + 1; ++pieceSize) {
+    for (std::size_t start = 0; start < text.size(); start += pieceSize) {
+      parser.Feed(std::string_view(text).substr(start, pieceSize));
+    }
+    ASSERT_EQ(parser.Finish(), GetParam().pins) << "in pieces of " << pieceSize << " bytes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseCodecPinsInPieces,
+    testing::ValuesIn(std::vector<WholeText>{
+        {"real codec",
+         FileText(JACKREPORT_ASOUND_FIXTURES "/desktop/card0/codec#0"),
+         {{0x14, 0x01014010},
+          {0x15, 0x01011012},
+          {0x16, 0x01016011},
+          {0x17, 0x01012014},
+          {0x18, 0x01a19c40},
+          {0x19, 0x02a19c50},
+          {0x1a, 0x0181304f},
+          {0x1b, 0x02214c20},
+          {0x1c, 0x411111f0},
+          {0x1e, 0x01441130}}},
+        {"long lines and CR LF", LongLinesWithCrLf(), {{0x14, 0x01014010}, {0x16, 0x01012014}}},
+        {"no newline at the end", kPin14 + "  Pin Default 0x01014010", {{0x14, 0x01014010}}},
     }));
 
 }  // namespace

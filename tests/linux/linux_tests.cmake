@@ -9,12 +9,11 @@ target_include_directories(jackreport_tests PRIVATE ${PROJECT_SOURCE_DIR}/platfo
 target_compile_definitions(jackreport_tests PRIVATE
   JACKREPORT_ASOUND_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/asound")
 
-# Whole runs against trees laid out as /proc/asound. The sanitizers read the real /proc at
-# start, so builds with them leave these runs out.
-option(JACKREPORT_PRIVATE_PROC_TESTS "Run jackreport against fixture trees in a private /proc" ON)
-if(JACKREPORT_PRIVATE_PROC_TESTS)
-  add_test(NAME linux_report_on_private_proc
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_on_private_proc.sh
-            $<TARGET_FILE:jackreport> ${CMAKE_CURRENT_LIST_DIR}/asound)
-  set_tests_properties(linux_report_on_private_proc PROPERTIES SKIP_RETURN_CODE 77)
+# Whole runs against trees laid out as /proc/asound, in every build, the sanitizers' included.
+if(CMAKE_CXX_FLAGS MATCHES "sanitize=[a-z,]*address")
+  set(sanitizer asan)
 endif()
+add_test(NAME linux_report_on_private_proc
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_on_private_proc.sh
+          $<TARGET_FILE:jackreport> ${CMAKE_CURRENT_LIST_DIR}/asound ${sanitizer})
+set_tests_properties(linux_report_on_private_proc PROPERTIES SKIP_RETURN_CODE 77)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# report_on_private_proc.sh JACKREPORT FIXTURES: whole runs of the native jackreport against the
+# report_on_private_proc.sh JACKREPORT FIXTURES [asan]: whole runs of the native jackreport against the
 # trees in FIXTURES, each laid out as /proc/asound in a private /proc. The program takes no input,
 # so a mount namespace of its own, with a tmpfs over /proc, is how it is shown another machine.
+# With "asan", the program is built with AddressSanitizer, which must see its options there too.
 # Needs root (or the right to make mount namespaces); exits 77, skipped, otherwise.
 set -u
 jackreport=$1
 fixtures=$2
+sanitizer=${3:-}
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,12 +25,16 @@ run() {
   local -a variables=() arguments=()
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do variables+=("$1"); shift; done
   [ "${1:-}" = "--" ] && { shift; arguments=("$@"); }
+  # The sanitizers' run-time reads the process's own /proc/self (and LeakSanitizer /proc/PID):
+  # those stay real, from a procfs of the run's own, and the program keeps the shell's pid.
   unshare -m --propagation private bash -c '
-    tree=$1 program=$2 output=$3; shift 3
+    tree=$1 real_proc=$2 output=$3; shift 3
+    mkdir -p "$real_proc" && mount -t proc proc "$real_proc" || exit 99
     mount -t tmpfs none /proc || exit 99
+    ln -s "$real_proc/$$" /proc/self && ln -s "$real_proc/$$" "/proc/$$" || exit 99
     if [ -n "$tree" ]; then mkdir /proc/asound && cp -R "$tree"/. /proc/asound/ || exit 99; fi
     exec env -u ALSA_CARD "$@" >"$output"' \
-    run "$tree" "$jackreport" "${output:-$work/$name.out}" "${variables[@]}" "$jackreport" \
+    run "$tree" "$work/real-proc" "${output:-$work/$name.out}" "${variables[@]}" "$jackreport" \
     "${arguments[@]}" 2>"$work/$name.err"
   status=$?
 }
@@ -94,6 +100,13 @@ expect no-asound "" "$no_default" 1
 output=/dev/full run full-disk "$fixtures/desktop"
 output=/dev/full expect full-disk "" 'jackreport: cannot write the report (0x8007001D)
 ' 1
+
+# Without its /proc/self the sanitizers' run-time would ignore its options without a word.
+if [ "$sanitizer" = asan ]; then
+  run sanitizer-options "$fixtures/desktop" ASAN_OPTIONS=help=1
+  grep -q "Available flags for AddressSanitizer" "$work/sanitizer-options.err" ||
+    { echo "FAIL sanitizer-options: AddressSanitizer did not read its options"; failures=$((failures + 1)); }
+fi
 
 [ "$failures" -eq 0 ] && echo "all runs gave the expected report"
 exit $((failures > 0))
