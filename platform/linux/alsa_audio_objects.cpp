@@ -77,10 +77,12 @@ HRESULT CreateObject(void** out, Arguments&&... arguments) {
   return result;
 }
 
-// Where an object's facts come from: one card of one tree.
-struct CardSource {
+// Where an object's facts come from: one card of one tree and which of its pins, or no card
+// for an output that is not an ALSA card's.
+struct OutputSource {
   std::string asoundRoot;
-  SoundCard card;
+  std::optional<SoundCard> card;
+  EndpointPins pins;
 };
 
 class JackDescription final : public ComObject<KsJackDescriptionDefaults> {
@@ -108,16 +110,18 @@ class JackDescription final : public ComObject<KsJackDescriptionDefaults> {
 // part, which describes the card's jacks.
 class AdapterConnector final : public ComObject<ConnectorDefaults, PartDefaults> {
  public:
-  explicit AdapterConnector(CardSource source) : source_(std::move(source)) {}
+  explicit AdapterConnector(OutputSource source) : source_(std::move(source)) {}
 
   HRESULT STDMETHODCALLTYPE Activate(DWORD, REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     if (iid != IID_IKsJackDescription) return E_NOINTERFACE;
     try {
+      // No ALSA card, or no output pin described (a USB card, say): this connector has no jack
+      // descriptions.
+      if (!source_.card) return E_NOINTERFACE;
       std::vector<KSJACK_DESCRIPTION> jacks =
-          DescribeEndpointJacks(ReadCardCodecs(source_.asoundRoot, source_.card));
-      // No output pin described (a USB card, say): this connector has no jack descriptions.
+          DescribeEndpointJacks(ReadCardCodecs(source_.asoundRoot, *source_.card), source_.pins);
       if (jacks.empty()) return E_NOINTERFACE;
       return CreateObject<JackDescription, IKsJackDescription>(object, std::move(jacks));
     } catch (const std::bad_alloc&) {
@@ -126,26 +130,26 @@ class AdapterConnector final : public ComObject<ConnectorDefaults, PartDefaults>
   }
 
  private:
-  const CardSource source_;
+  const OutputSource source_;
 };
 
 // The endpoint's side of the joint between endpoint and adapter.
 class EndpointConnector final : public ComObject<ConnectorDefaults> {
  public:
-  explicit EndpointConnector(CardSource source) : source_(std::move(source)) {}
+  explicit EndpointConnector(OutputSource source) : source_(std::move(source)) {}
 
   HRESULT STDMETHODCALLTYPE GetConnectedTo(IConnector** connector) override {
     return CreateObject<AdapterConnector>(connector, source_);
   }
 
  private:
-  const CardSource source_;
+  const OutputSource source_;
 };
 
 // The endpoint's topology: one connector, joined to the adapter.
 class EndpointTopology final : public ComObject<DeviceTopologyDefaults> {
  public:
-  explicit EndpointTopology(CardSource source) : source_(std::move(source)) {}
+  explicit EndpointTopology(OutputSource source) : source_(std::move(source)) {}
 
   HRESULT STDMETHODCALLTYPE GetConnectorCount(UINT* count) override {
     if (count == nullptr) return E_POINTER;
@@ -160,12 +164,12 @@ class EndpointTopology final : public ComObject<DeviceTopologyDefaults> {
   }
 
  private:
-  const CardSource source_;
+  const OutputSource source_;
 };
 
 class Endpoint final : public ComObject<MMDeviceDefaults> {
  public:
-  explicit Endpoint(CardSource source) : source_(std::move(source)) {}
+  explicit Endpoint(OutputSource source) : source_(std::move(source)) {}
 
   HRESULT STDMETHODCALLTYPE Activate(REFIID iid, DWORD, PROPVARIANT*, void** object) override {
     if (object == nullptr) return E_POINTER;
@@ -175,13 +179,16 @@ class Endpoint final : public ComObject<MMDeviceDefaults> {
   }
 
  private:
-  const CardSource source_;
+  const OutputSource source_;
 };
 
 class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
  public:
-  DeviceEnumerator(std::string asoundRoot, std::optional<std::string> alsaCard)
-      : asoundRoot_(std::move(asoundRoot)), alsaCard_(std::move(alsaCard)) {}
+  DeviceEnumerator(std::string asoundRoot, std::optional<std::string> alsaCard,
+                   std::function<DefaultSink()> askSoundServer)
+      : asoundRoot_(std::move(asoundRoot)),
+        alsaCard_(std::move(alsaCard)),
+        askSoundServer_(std::move(askSoundServer)) {}
 
   HRESULT STDMETHODCALLTYPE GetDefaultAudioEndpoint(EDataFlow flow, ERole role,
                                                     IMMDevice** endpoint) override {
@@ -191,13 +198,21 @@ class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
     // Only outputs are described here; there is no default capture endpoint to offer.
     if (flow != eRender) return flow == eCapture ? E_NOTFOUND : E_INVALIDARG;
     try {
+      const DefaultSink sink = AlsaCardDecides(alsaCard_)
+                                   ? DefaultSink{DefaultSink::Kind::kNoServer}
+                                   : askSoundServer_();
       std::vector<SoundCard> cards = ReadSoundCards(asoundRoot_);
-      const std::optional<unsigned> chosen = ChooseDefaultCard(cards, alsaCard_);
-      const auto card = std::find_if(cards.begin(), cards.end(), [&](const SoundCard& card) {
-        return chosen && card.number == *chosen;
-      });
-      if (card == cards.end()) return E_NOTFOUND;
-      return CreateObject<Endpoint>(endpoint, CardSource{asoundRoot_, std::move(*card)});
+      const std::optional<DefaultOutput> output = ChooseDefaultOutput(cards, alsaCard_, sink);
+      if (!output) return E_NOTFOUND;
+      OutputSource source{asoundRoot_, std::nullopt, output->pins};
+      if (output->card) {
+        const auto card = std::find_if(cards.begin(), cards.end(), [&](const SoundCard& card) {
+          return card.number == *output->card;
+        });
+        // A card the server plays to but the tree does not list has no codecs to read.
+        source.card = card != cards.end() ? std::move(*card) : SoundCard{*output->card, "", true};
+      }
+      return CreateObject<Endpoint>(endpoint, std::move(source));
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;
     }
@@ -206,17 +221,20 @@ class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
  private:
   const std::string asoundRoot_;
   const std::optional<std::string> alsaCard_;
+  const std::function<DefaultSink()> askSoundServer_;
 };
 
 }  // namespace
 
 HRESULT CreateAlsaDeviceEnumerator(std::string asoundRoot, std::optional<std::string> alsaCard,
-                                   REFIID iid, void** object) {
+                                   std::function<DefaultSink()> askSoundServer, REFIID iid,
+                                   void** object) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
   ComRef<IMMDeviceEnumerator> enumerator;
-  const HRESULT created = CreateObject<DeviceEnumerator>(
-      enumerator.ReleaseAndGetAddressOf(), std::move(asoundRoot), std::move(alsaCard));
+  const HRESULT created =
+      CreateObject<DeviceEnumerator>(enumerator.ReleaseAndGetAddressOf(), std::move(asoundRoot),
+                                     std::move(alsaCard), std::move(askSoundServer));
   if (FAILED(created)) return created;
   return enumerator->QueryInterface(iid, object);
 }

@@ -6,6 +6,7 @@
 
 #include "alsa_audio_objects.h"
 #include "platform.h"
+#include "sound_server.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
   }
   if (outer != nullptr) return kClassNoAggregation;
   // ALSA_CARD belongs to the audio system here, as it does to ALSA: it names the default card.
+  // Otherwise the desktop's sound server, when there is one, says which output it plays to.
   const char* const alsaCard = std::getenv("ALSA_CARD");
-  return CreateAlsaDeviceEnumerator(
-      "/proc/asound", alsaCard ? std::optional<std::string>(alsaCard) : std::nullopt, iid, ppv);
+  return CreateAlsaDeviceEnumerator("/proc/asound",
+                                    alsaCard ? std::optional<std::string>(alsaCard) : std::nullopt,
+                                    AskSoundServerForDefaultSink, iid, ppv);
 }

@@ -18,7 +18,7 @@ unsigned Sequence(std::uint32_t config) { return config & 0xF; }
 constexpr unsigned kNoPhysicalConnection = 1;
 constexpr unsigned kSinglePinAssociation = 15;
 
-enum class OutputKind { kNone, kAnalog, kDigital };
+enum class OutputKind { kNone, kAnalog, kSpdif, kOtherDigital };
 
 OutputKind KindOf(std::uint32_t config) {
   if (PortConnectivity(config) == kNoPhysicalConnection || Association(config) == 0) {
@@ -29,18 +29,58 @@ OutputKind KindOf(std::uint32_t config) {
     case 0x1:  // speaker
     case 0x2:  // headphone out
       return OutputKind::kAnalog;
-    case 0x4:  // S/PDIF out
-    case 0x5:  // other digital out
-      return OutputKind::kDigital;
+    case 0x4:
+      return OutputKind::kSpdif;
+    case 0x5:  // HDMI and DisplayPort pins say "digital other out"
+      return OutputKind::kOtherDigital;
     default:
       return OutputKind::kNone;
   }
 }
 
+bool IsDigital(OutputKind kind) {
+  return kind == OutputKind::kSpdif || kind == OutputKind::kOtherDigital;
+}
+
+// The kinds of pin that can make up an endpoint of `pins`, in the order they are tried: the
+// first that some codec has makes it.
+std::vector<std::vector<OutputKind>> KindsToTry(EndpointPins pins) {
+  switch (pins) {
+    case EndpointPins::kAnalogFirst:
+      return {{OutputKind::kAnalog}, {OutputKind::kSpdif, OutputKind::kOtherDigital}};
+    case EndpointPins::kAnalog:
+      return {{OutputKind::kAnalog}};
+    case EndpointPins::kSpdif:
+      return {{OutputKind::kSpdif}};
+    case EndpointPins::kHdmi:
+      return {{OutputKind::kOtherDigital}};
+  }
+  return {};
+}
+
+// The pins behind an ALSA PCM device, by the HD-Audio driver's numbering of its devices.
+EndpointPins PinsOfDevice(std::optional<unsigned> device) {
+  if (!device) return EndpointPins::kAnalogFirst;
+  if (*device == 1) return EndpointPins::kSpdif;
+  if (*device >= 3) return EndpointPins::kHdmi;
+  return EndpointPins::kAnalog;  // 0, and 2 for a second analog output
+}
+
+std::optional<unsigned> DecimalProperty(const char* text) {
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  unsigned value = 0;
+  for (const char* digit = text; *digit != '\0'; ++digit) {
+    if (!std::isdigit(static_cast<unsigned char>(*digit))) return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(*digit - '0');
+    if (value > 9999) return std::nullopt;  // no card or device is numbered this high
+  }
+  return value;
+}
+
 EPcxConnectionType ConnectionTypeOf(std::uint32_t config, OutputKind kind) {
   const unsigned type = ConnectionType(config);
   if (type <= eConnTypeCombination) return static_cast<EPcxConnectionType>(type);
-  return kind == OutputKind::kDigital ? eConnTypeOtherDigital : eConnTypeOtherAnalog;
+  return IsDigital(kind) ? eConnTypeOtherDigital : eConnTypeOtherAnalog;
 }
 
 EPcxGeoLocation GeoLocationOf(std::uint32_t config) {
@@ -91,7 +131,7 @@ COLORREF ColorOf(std::uint32_t config) {
 
 DWORD ChannelMappingOf(std::uint32_t config, OutputKind kind, std::size_t endpointPins) {
   constexpr DWORD kFrontPair = 0x3;
-  if (kind == OutputKind::kDigital) return 0;
+  if (IsDigital(kind)) return 0;
   if (endpointPins == 1) return kFrontPair;
   switch (Sequence(config)) {
     case 0:
@@ -123,8 +163,7 @@ KSJACK_DESCRIPTION DescribeJack(std::uint32_t config, OutputKind kind, std::size
 }
 
 // The endpoint among one codec's output pins of one kind: its lowest association.
-std::vector<KSJACK_DESCRIPTION> DescribeLowestAssociation(std::vector<PinDefault> pins,
-                                                          OutputKind kind) {
+std::vector<KSJACK_DESCRIPTION> DescribeLowestAssociation(std::vector<PinDefault> pins) {
   const auto lowest = std::min_element(pins.begin(), pins.end(), [](auto& a, auto& b) {
     return Association(a.config) < Association(b.config);
   });
@@ -139,7 +178,9 @@ std::vector<KSJACK_DESCRIPTION> DescribeLowestAssociation(std::vector<PinDefault
   if (association == kSinglePinAssociation) pins.resize(1);
 
   std::vector<KSJACK_DESCRIPTION> jacks;
-  for (const PinDefault& pin : pins) jacks.push_back(DescribeJack(pin.config, kind, pins.size()));
+  for (const PinDefault& pin : pins) {
+    jacks.push_back(DescribeJack(pin.config, KindOf(pin.config), pins.size()));
+  }
   return jacks;
 }
 
@@ -158,9 +199,19 @@ const SoundCard* CardNamed(const std::vector<SoundCard>& cards, const std::strin
 
 }  // namespace
 
+DefaultSink SinkOfProperties(const char* alsaCard, const char* alsaDevice) {
+  const std::optional<unsigned> card = DecimalProperty(alsaCard);
+  if (!card) return {DefaultSink::Kind::kNotAlsa};
+  return {DefaultSink::Kind::kAlsa, *card, DecimalProperty(alsaDevice)};
+}
+
+bool AlsaCardDecides(const std::optional<std::string>& alsaCard) {
+  return alsaCard && !alsaCard->empty();
+}
+
 std::optional<unsigned> ChooseDefaultCard(const std::vector<SoundCard>& cards,
                                           const std::optional<std::string>& alsaCard) {
-  if (alsaCard && !alsaCard->empty()) {
+  if (AlsaCardDecides(alsaCard)) {
     const SoundCard* const named = CardNamed(cards, *alsaCard);
     if (named == nullptr || !named->hasPlayback) return std::nullopt;
     return named->number;
@@ -172,17 +223,39 @@ std::optional<unsigned> ChooseDefaultCard(const std::vector<SoundCard>& cards,
   return lowest;
 }
 
-std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(std::vector<CodecPins> codecs) {
+std::optional<DefaultOutput> ChooseDefaultOutput(const std::vector<SoundCard>& cards,
+                                                 const std::optional<std::string>& alsaCard,
+                                                 const DefaultSink& sink) {
+  if (!AlsaCardDecides(alsaCard)) {
+    switch (sink.kind) {
+      case DefaultSink::Kind::kNoServer:
+        break;
+      case DefaultSink::Kind::kNone:
+        return std::nullopt;
+      case DefaultSink::Kind::kNotAlsa:
+        return DefaultOutput{std::nullopt};
+      case DefaultSink::Kind::kAlsa:
+        return DefaultOutput{sink.card, PinsOfDevice(sink.device)};
+    }
+  }
+  const std::optional<unsigned> card = ChooseDefaultCard(cards, alsaCard);
+  if (!card) return std::nullopt;
+  return DefaultOutput{card};
+}
+
+std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(std::vector<CodecPins> codecs,
+                                                      EndpointPins pins) {
   std::stable_sort(codecs.begin(), codecs.end(),
                    [](auto& a, auto& b) { return a.address < b.address; });
-  // Analog outputs make the endpoint when any codec has one; digital ones only otherwise.
-  for (const OutputKind kind : {OutputKind::kAnalog, OutputKind::kDigital}) {
+  for (const std::vector<OutputKind>& kinds : KindsToTry(pins)) {
     for (const CodecPins& codec : codecs) {
       std::vector<PinDefault> outputs;
       for (const PinDefault& pin : codec.pins) {
-        if (KindOf(pin.config) == kind) outputs.push_back(pin);
+        if (std::find(kinds.begin(), kinds.end(), KindOf(pin.config)) != kinds.end()) {
+          outputs.push_back(pin);
+        }
       }
-      if (!outputs.empty()) return DescribeLowestAssociation(std::move(outputs), kind);
+      if (!outputs.empty()) return DescribeLowestAssociation(std::move(outputs));
     }
   }
   return {};

@@ -21,11 +21,54 @@ struct SoundCard {
   std::vector<unsigned> codecAddresses = {};  // its HD-Audio codecs' files, codec#A, ascending
 };
 
+// What the desktop's sound server (one that speaks the PulseAudio protocol) says of the output it
+// plays to, its default sink.
+struct DefaultSink {
+  enum class Kind {
+    kNoServer,  // no server, or none that answered in time: it has no say
+    kNone,      // the server has no default sink
+    kNotAlsa,   // a sink of its own, or Bluetooth, or a network one: no ALSA card behind it
+    kAlsa,      // an ALSA card's PCM device
+  };
+  Kind kind;
+  unsigned card = 0;                              // for kAlsa
+  std::optional<unsigned> device = std::nullopt;  // for kAlsa, when the sink names its PCM device
+};
+
+// The sink's ALSA properties as the server gives them (null when it has none), read as a
+// DefaultSink: kAlsa when the card is a decimal number, otherwise kNotAlsa.
+DefaultSink SinkOfProperties(const char* alsaCard, const char* alsaDevice);
+
+// Which of a card's output pins make up an endpoint.
+enum class EndpointPins {
+  kAnalogFirst,  // the analog outputs, or failing those the digital ones
+  kAnalog,       // line outs, speakers and headphone outs
+  kSpdif,        // S/PDIF outs
+  kHdmi,         // other digital outs: HDMI and DisplayPort
+};
+
+// The default audio output: a card and which of its pins, or (no card) an output that is not an
+// ALSA card's and so has no jack descriptions.
+struct DefaultOutput {
+  std::optional<unsigned> card;
+  EndpointPins pins = EndpointPins::kAnalogFirst;
+};
+
+// Whether ALSA_CARD is set to something, and so names the default card itself.
+bool AlsaCardDecides(const std::optional<std::string>& alsaCard);
+
 // The card that ALSA_CARD names (a number or an id, as ALSA reads it) when it is set, otherwise
 // the lowest-numbered card that can play; nothing when that card does not exist or cannot play.
 std::optional<unsigned> ChooseDefaultCard(const std::vector<SoundCard>& cards,
                                           const std::optional<std::string>& alsaCard);
 
-// The jacks of the card's output endpoint, in the order the report lists them; none when the
-// codecs describe no output pin.
-std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(std::vector<CodecPins> codecs);
+// The default output, in this order: the card ALSA_CARD names; the sound server's default sink;
+// the lowest-numbered card that can play. Nothing when there is none.
+std::optional<DefaultOutput> ChooseDefaultOutput(const std::vector<SoundCard>& cards,
+                                                 const std::optional<std::string>& alsaCard,
+                                                 const DefaultSink& sink);
+
+// The jacks of the card's output endpoint made of `pins`, in the order the report lists them;
+// none when the codecs describe no such output pin.
+std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(
+    std::vector<CodecPins> codecs, EndpointPins pins = EndpointPins::kAnalogFirst);

@@ -14,13 +14,22 @@ namespace {
 
 const std::string kFixtures = JACKREPORT_ASOUND_FIXTURES;
 
+constexpr DefaultSink kNoServer{DefaultSink::Kind::kNoServer};
+
+// `questions`, when given, counts how often the sound server was asked.
 ComRef<IMMDeviceEnumerator> Enumerator(const std::string& tree,
-                                       std::optional<std::string> alsaCard = std::nullopt) {
+                                       std::optional<std::string> alsaCard = std::nullopt,
+                                       DefaultSink serverSink = kNoServer,
+                                       int* questions = nullptr) {
   ComRef<IMMDeviceEnumerator> enumerator;
-  EXPECT_EQ(
-      CreateAlsaDeviceEnumerator(kFixtures + "/" + tree, std::move(alsaCard),
-                                 IID_IMMDeviceEnumerator, enumerator.ReleaseAndGetVoidAddressOf()),
-      S_OK);
+  const auto askSoundServer = [serverSink, questions] {
+    if (questions != nullptr) ++*questions;
+    return serverSink;
+  };
+  EXPECT_EQ(CreateAlsaDeviceEnumerator(tree.front() == '/' ? tree : kFixtures + "/" + tree,
+                                       std::move(alsaCard), askSoundServer, IID_IMMDeviceEnumerator,
+                                       enumerator.ReleaseAndGetVoidAddressOf()),
+            S_OK);
   return enumerator;
 }
 
@@ -41,6 +50,11 @@ front-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
   FRONT_LEFT FRONT_RIGHT 
 )";
 
+constexpr char kHdmiReport[] = R"([Device Tolopoly API]
+HDMI connector  Generic degital connector : Color( 0x000000 )
+  
+)";
+
 TEST(AlsaAudioLayer, ReportsTheRearJacksOfADesktop) {
   const CapturedRun run = Report(*Enumerator("desktop").Get());
   EXPECT_EQ(run.out, R"([Device Tolopoly API]
@@ -59,10 +73,7 @@ rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x808080 )
 
 TEST(AlsaAudioLayer, FollowsAlsaCard) {
   const CapturedRun firstCard = Report(*Enumerator("laptop-and-hdmi").Get());
-  EXPECT_EQ(firstCard.out, R"([Device Tolopoly API]
-HDMI connector  Generic degital connector : Color( 0x000000 )
-  
-)");
+  EXPECT_EQ(firstCard.out, kHdmiReport);
   EXPECT_EQ(firstCard.status, 0);
   for (const char* alsaCard : {"1", "PCH"}) {
     const CapturedRun named = Report(*Enumerator("laptop-and-hdmi", alsaCard).Get());
@@ -100,18 +111,104 @@ TEST(AlsaAudioLayer, SurvivesCodecFilesThatMakeNoSense) {
   tree.Write("card0/codec#0", std::string(5000, '\0'));
   tree.Write("card0/codec#1", "Node 0x14 [Pin Complex]\n  Pin Default 0xnothex\n");
   tree.Write("card0/codec#2", "Node 0x14 [Pin Complex]\n  Pin Default 0x01014010");  // cut short
-  ComRef<IMMDeviceEnumerator> enumerator;
-  ASSERT_EQ(CreateAlsaDeviceEnumerator(tree.Path(), std::nullopt, IID_IMMDeviceEnumerator,
-                                       enumerator.ReleaseAndGetVoidAddressOf()),
-            S_OK);
-
-  const CapturedRun run = Report(*enumerator.Get());
+  const CapturedRun run = Report(*Enumerator(tree.Path()).Get());
 
   EXPECT_EQ(run.out, R"([Device Tolopoly API]
 rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
   FRONT_LEFT FRONT_RIGHT 
 )");
   EXPECT_EQ(run.status, 0);
+}
+
+struct ServerCase {
+  const char* name;
+  const char* tree;
+  std::optional<std::string> alsaCard;
+  DefaultSink serverSink;
+  std::string report;
+  int questions;  // how often the server is asked
+};
+void PrintTo(const ServerCase& c, std::ostream* os) { *os << c.name; }
+
+class AlsaAudioLayerWithSoundServer : public testing::TestWithParam<ServerCase> {};
+
+TEST_P(AlsaAudioLayerWithSoundServer, ReportsTheOutputTheServerPlaysTo) {
+  int questions = 0;
+  const ServerCase& c = GetParam();
+  const CapturedRun run = Report(*Enumerator(c.tree, c.alsaCard, c.serverSink, &questions).Get());
+  EXPECT_EQ(run.out, c.report);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(questions, c.questions);
+}
+
+using Kind = DefaultSink::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Sinks, AlsaAudioLayerWithSoundServer,
+    testing::ValuesIn(std::vector<ServerCase>{
+        {"analog card behind an HDMI one",
+         "laptop-and-hdmi",
+         std::nullopt,
+         {Kind::kAlsa, 1, 0},
+         kLaptopReport,
+         1},
+        {"HDMI device of a card with both",
+         "desktop",
+         std::nullopt,
+         {Kind::kAlsa, 0, 3},
+         kHdmiReport,
+         1},
+        {"S/PDIF device",
+         "desktop",
+         std::nullopt,
+         {Kind::kAlsa, 0, 1},
+         "[Device Tolopoly API]\nrear-mounted panel  RCA jack : Color( 0x000000 )\n  \n",
+         1},
+        {"HDMI device of a card without HDMI pins",
+         "laptop-and-hdmi",
+         std::nullopt,
+         {Kind::kAlsa, 1, 7},
+         "[Device Tolopoly API]\n",
+         1},
+        {"sink without a device",
+         "laptop-and-hdmi",
+         std::nullopt,
+         {Kind::kAlsa, 1},
+         kLaptopReport,
+         1},
+        {"sink that is no ALSA card",
+         "laptop-and-hdmi",
+         std::nullopt,
+         {Kind::kNotAlsa},
+         "[Device Tolopoly API]\n",
+         1},
+        {"card the tree does not list",
+         "laptop-and-hdmi",
+         std::nullopt,
+         {Kind::kAlsa, 6, 0},
+         "[Device Tolopoly API]\n",
+         1},
+        {"no server", "laptop-and-hdmi", std::nullopt, kNoServer, kHdmiReport, 1},
+        {"ALSA_CARD wins and the server is not asked",
+         "laptop-and-hdmi",
+         "PCH",
+         {Kind::kAlsa, 0, 3},
+         kLaptopReport,
+         0},
+        {"empty ALSA_CARD leaves it to the server",
+         "laptop-and-hdmi",
+         "",
+         {Kind::kAlsa, 1, 0},
+         kLaptopReport,
+         1},
+    }));
+
+TEST(AlsaAudioLayerWithSoundServer, HasNoDefaultEndpointWhenTheServerHasNoDefaultSink) {
+  ComRef<IMMDevice> endpoint;
+  EXPECT_EQ(GetDefaultRenderEndpoint(
+                *Enumerator("laptop-and-hdmi", std::nullopt, {Kind::kNone}).Get(), endpoint),
+            E_NOTFOUND);
+  EXPECT_FALSE(endpoint);
 }
 
 // The objects behave as COM objects must: one identity, true counts, nothing that the caller

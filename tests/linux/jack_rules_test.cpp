@@ -262,4 +262,153 @@ INSTANTIATE_TEST_SUITE_P(Rules, DefaultCard,
                              {"named card by number cannot play", kCards, "0", std::nullopt},
                          }));
 
+using Kind = DefaultSink::Kind;
+
+struct OutputCase {
+  const char* name;
+  std::optional<std::string> alsaCard;
+  DefaultSink sink;
+  std::optional<unsigned> card;  // of the output, when there is one
+  EndpointPins pins;
+  bool found = true;  // whether there is a default output at all
+};
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
+class DefaultOutputRules : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(DefaultOutputRules, FollowAlsaCardThenTheServerThenTheLowestCard) {
+  const OutputCase& c = GetParam();
+  const std::optional<DefaultOutput> output = ChooseDefaultOutput(kCards, c.alsaCard, c.sink);
+  ASSERT_EQ(output.has_value(), c.found);
+  if (!output) return;
+  EXPECT_EQ(output->card, c.card);
+  EXPECT_EQ(output->pins, c.pins);
+}
+
+constexpr DefaultSink kNoServer{Kind::kNoServer};
+using Pins = EndpointPins;
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DefaultOutputRules,
+    testing::ValuesIn(std::vector<OutputCase>{
+        {"no server: the lowest card that plays", std::nullopt, kNoServer, 1, Pins::kAnalogFirst},
+        {"server's card and analog device", std::nullopt, {Kind::kAlsa, 12, 0}, 12, Pins::kAnalog},
+        {"second analog device", std::nullopt, {Kind::kAlsa, 2, 2}, 2, Pins::kAnalog},
+        {"S/PDIF device", std::nullopt, {Kind::kAlsa, 1, 1}, 1, Pins::kSpdif},
+        {"first HDMI device", std::nullopt, {Kind::kAlsa, 2, 3}, 2, Pins::kHdmi},
+        {"a later HDMI device", std::nullopt, {Kind::kAlsa, 2, 9}, 2, Pins::kHdmi},
+        {"no device property: analog first", std::nullopt, {Kind::kAlsa, 2}, 2, Pins::kAnalogFirst},
+        {"server's card even if the list lacks it",
+         std::nullopt,
+         {Kind::kAlsa, 7, 0},
+         7,
+         Pins::kAnalog},
+        {"not an ALSA card: an output without a card",
+         std::nullopt,
+         {Kind::kNotAlsa},
+         std::nullopt,
+         Pins::kAnalogFirst},
+        {"no default sink: no output",
+         std::nullopt,
+         {Kind::kNone},
+         std::nullopt,
+         Pins::kAnalogFirst,
+         false},
+        {"ALSA_CARD wins over the server's card",
+         "HDMI",
+         {Kind::kAlsa, 1, 0},
+         2,
+         Pins::kAnalogFirst},
+        {"ALSA_CARD wins over a sink that is no card",
+         "12",
+         {Kind::kNotAlsa},
+         12,
+         Pins::kAnalogFirst},
+        {"ALSA_CARD wins over no default sink", "PCH", {Kind::kNone}, 1, Pins::kAnalogFirst},
+        {"ALSA_CARD naming nothing is no output",
+         "Nonesuch",
+         {Kind::kAlsa, 1, 0},
+         std::nullopt,
+         Pins::kAnalogFirst,
+         false},
+        {"empty ALSA_CARD leaves it to the server", "", {Kind::kAlsa, 2, 3}, 2, Pins::kHdmi},
+    }));
+
+struct PropertiesCase {
+  const char* card;
+  const char* device;
+  Kind kind;
+  unsigned cardNumber;
+  std::optional<unsigned> deviceNumber;
+};
+void PrintTo(const PropertiesCase& c, std::ostream* os) {
+  *os << "card " << (c.card ? c.card : "none") << ", device " << (c.device ? c.device : "none");
+}
+
+class SinkProperties : public testing::TestWithParam<PropertiesCase> {};
+
+TEST_P(SinkProperties, AreReadAsAnAlsaCardOnlyWhenTheyNameOne) {
+  const DefaultSink sink = SinkOfProperties(GetParam().card, GetParam().device);
+  EXPECT_EQ(sink.kind, GetParam().kind);
+  if (sink.kind != Kind::kAlsa) return;
+  EXPECT_EQ(sink.card, GetParam().cardNumber);
+  EXPECT_EQ(sink.device, GetParam().deviceNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, SinkProperties,
+                         testing::ValuesIn(std::vector<PropertiesCase>{
+                             {"1", "0", Kind::kAlsa, 1, 0},
+                             {"12", "3", Kind::kAlsa, 12, 3},
+                             {"0", nullptr, Kind::kAlsa, 0, std::nullopt},
+                             {"0", "", Kind::kAlsa, 0, std::nullopt},
+                             {"0", "x", Kind::kAlsa, 0, std::nullopt},
+                             {nullptr, "0", Kind::kNotAlsa, 0, std::nullopt},
+                             {"", "0", Kind::kNotAlsa, 0, std::nullopt},
+                             {"-1", "0", Kind::kNotAlsa, 0, std::nullopt},
+                             {"1a", "0", Kind::kNotAlsa, 0, std::nullopt},
+                             {"99999", "0", Kind::kNotAlsa, 0, std::nullopt},
+                         }));
+
+// One codec with every kind of output pin, and one after it with analog ones only.
+const std::vector<CodecPins> kMixedCodecs = {
+    {0,
+     {{0x14, 0x01014010},       // analog line out, green
+      {0x1e, 0x01445130},       // S/PDIF out, red
+      {0x05, 0x18560010}}},     // HDMI (digital other out), no colour
+    {2, {{0x14, 0x01016010}}},  // analog line out, orange
+};
+
+struct PinsCase {
+  const char* name;
+  std::vector<CodecPins> codecs;
+  EndpointPins pins;
+  std::vector<COLORREF> colors;  // of the jacks listed
+};
+void PrintTo(const PinsCase& c, std::ostream* os) { *os << c.name; }
+
+class EndpointPinsOfDevice : public testing::TestWithParam<PinsCase> {};
+
+TEST_P(EndpointPinsOfDevice, AreTheFirstCodecsPinsOfThatKind) {
+  EXPECT_EQ(ColorsOf(DescribeEndpointJacks(GetParam().codecs, GetParam().pins)), GetParam().colors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, EndpointPinsOfDevice,
+    testing::ValuesIn(std::vector<PinsCase>{
+        {"analog first", kMixedCodecs, Pins::kAnalogFirst, {0x00FF00}},
+        {"analog", kMixedCodecs, Pins::kAnalog, {0x00FF00}},
+        {"S/PDIF", kMixedCodecs, Pins::kSpdif, {0xFF0000}},
+        {"HDMI", kMixedCodecs, Pins::kHdmi, {0x000000}},
+        {"analog from a later codec",
+         {{0, {{0x05, 0x18560010}}}, {2, {{0x14, 0x01016010}}}},
+         Pins::kAnalog,
+         {0xFFA500}},
+        {"no S/PDIF pin", {{0, {{0x14, 0x01014010}, {0x05, 0x18560010}}}}, Pins::kSpdif, {}},
+        {"no HDMI pin", {{0, {{0x14, 0x01014010}, {0x1e, 0x01445130}}}}, Pins::kHdmi, {}},
+        {"no analog pin", {{0, {{0x05, 0x18560010}}}}, Pins::kAnalog, {}},
+        {"analog first falls back to digital",
+         {{0, {{0x05, 0x18560010}}}},
+         Pins::kAnalogFirst,
+         {0x000000}},
+    }));
+
 }  // namespace

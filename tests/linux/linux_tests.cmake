@@ -17,3 +17,9 @@ add_test(NAME linux_report_on_private_proc
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_on_private_proc.sh
           $<TARGET_FILE:jackreport> ${CMAKE_CURRENT_LIST_DIR}/asound ${sanitizer})
 set_tests_properties(linux_report_on_private_proc PROPERTIES SKIP_RETURN_CODE 77)
+# The same, with real sound servers deciding the default output; they are started and stopped by
+# the test, one at a time.
+add_test(NAME linux_report_with_sound_server
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_with_sound_server.sh
+          $<TARGET_FILE:jackreport> ${CMAKE_CURRENT_LIST_DIR}/asound)
+set_tests_properties(linux_report_with_sound_server PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL ON)

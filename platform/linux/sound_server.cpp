@@ -1,0 +1,172 @@
+#include "sound_server.h"
+
+#include <dlfcn.h>
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/mainloop.h>
+#include <pulse/proplist.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The few functions of libpulse that the question needs, found in the library at run time: a
+// program linked against it would pay for loading some thirty libraries on every run, also
+// where there is no server at all.
+struct PulseFunctions {
+  decltype(&pa_mainloop_new) mainloopNew;
+  decltype(&pa_mainloop_get_api) mainloopGetApi;
+  decltype(&pa_mainloop_prepare) mainloopPrepare;
+  decltype(&pa_mainloop_poll) mainloopPoll;
+  decltype(&pa_mainloop_dispatch) mainloopDispatch;
+  decltype(&pa_mainloop_free) mainloopFree;
+  decltype(&pa_context_new) contextNew;
+  decltype(&pa_context_set_state_callback) contextSetStateCallback;
+  decltype(&pa_context_connect) contextConnect;
+  decltype(&pa_context_get_state) contextGetState;
+  decltype(&pa_context_get_server_info) contextGetServerInfo;
+  decltype(&pa_context_get_sink_info_by_name) contextGetSinkInfoByName;
+  decltype(&pa_context_disconnect) contextDisconnect;
+  decltype(&pa_context_unref) contextUnref;
+  decltype(&pa_operation_unref) operationUnref;
+  decltype(&pa_proplist_gets) proplistGets;
+};
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Loads libpulse once; it stays loaded to the end of the run, which is near, so nothing it may
+// have left behind is ever unloaded under it.
+bool LoadPulse(PulseFunctions& pa) {
+  void* const library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+  return library != nullptr && Find(library, "pa_mainloop_new", pa.mainloopNew) &&
+         Find(library, "pa_mainloop_get_api", pa.mainloopGetApi) &&
+         Find(library, "pa_mainloop_prepare", pa.mainloopPrepare) &&
+         Find(library, "pa_mainloop_poll", pa.mainloopPoll) &&
+         Find(library, "pa_mainloop_dispatch", pa.mainloopDispatch) &&
+         Find(library, "pa_mainloop_free", pa.mainloopFree) &&
+         Find(library, "pa_context_new", pa.contextNew) &&
+         Find(library, "pa_context_set_state_callback", pa.contextSetStateCallback) &&
+         Find(library, "pa_context_connect", pa.contextConnect) &&
+         Find(library, "pa_context_get_state", pa.contextGetState) &&
+         Find(library, "pa_context_get_server_info", pa.contextGetServerInfo) &&
+         Find(library, "pa_context_get_sink_info_by_name", pa.contextGetSinkInfoByName) &&
+         Find(library, "pa_context_disconnect", pa.contextDisconnect) &&
+         Find(library, "pa_context_unref", pa.contextUnref) &&
+         Find(library, "pa_operation_unref", pa.operationUnref) &&
+         Find(library, "pa_proplist_gets", pa.proplistGets);
+}
+
+bool ServerIsThere() {
+  const char* const named = std::getenv("PULSE_SERVER");
+  if (named != nullptr && *named != '\0') return true;
+  const char* const runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr || *runtime == '\0') return false;
+  struct stat socket {};
+  return stat((std::string(runtime) + "/pulse/native").c_str(), &socket) == 0 &&
+         S_ISSOCK(socket.st_mode);
+}
+
+// One question to the server, answered through its callbacks: the default sink's name from the
+// server's information, then that sink's properties.
+struct Question {
+  const PulseFunctions& pa;
+  bool answered = false;
+  DefaultSink answer{DefaultSink::Kind::kNoServer};
+
+  void Answer(DefaultSink sink) {
+    answer = sink;
+    answered = true;
+  }
+  void Ask(pa_operation* operation) {
+    if (operation == nullptr) {
+      answered = true;  // the connection broke: the server has no say
+    } else {
+      pa.operationUnref(operation);
+    }
+  }
+};
+
+void OnSinkInfo(pa_context*, const pa_sink_info* sink, int, void* userdata) {
+  Question& question = *static_cast<Question*>(userdata);
+  if (question.answered) return;
+  if (sink == nullptr) {
+    // The list ended, or failed, without the sink: it went away since the server named it.
+    question.Answer({DefaultSink::Kind::kNone});
+    return;
+  }
+  const auto property = [&](const char* name, const char* pipeWireName) {
+    const char* const value = question.pa.proplistGets(sink->proplist, name);
+    return value != nullptr ? value : question.pa.proplistGets(sink->proplist, pipeWireName);
+  };
+  question.Answer(SinkOfProperties(property("alsa.card", "api.alsa.pcm.card"),
+                                   property("alsa.device", "api.alsa.pcm.device")));
+}
+
+void OnServerInfo(pa_context* context, const pa_server_info* server, void* userdata) {
+  Question& question = *static_cast<Question*>(userdata);
+  if (server == nullptr || server->default_sink_name == nullptr ||
+      *server->default_sink_name == '\0') {
+    question.Answer({DefaultSink::Kind::kNone});
+    return;
+  }
+  question.Ask(question.pa.contextGetSinkInfoByName(context, server->default_sink_name, OnSinkInfo,
+                                                    &question));
+}
+
+void OnContextState(pa_context* context, void* userdata) {
+  Question& question = *static_cast<Question*>(userdata);
+  switch (question.pa.contextGetState(context)) {
+    case PA_CONTEXT_READY:
+      question.Ask(question.pa.contextGetServerInfo(context, OnServerInfo, &question));
+      break;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+      question.answered = true;  // unreachable: the server has no say
+      break;
+    default:
+      break;
+  }
+}
+
+DefaultSink AskWithin(const PulseFunctions& pa, std::chrono::milliseconds bound) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + bound;
+  Question question{pa};
+
+  pa_mainloop* const loop = pa.mainloopNew();
+  if (loop == nullptr) return question.answer;
+  pa_context* const context = pa.contextNew(pa.mainloopGetApi(loop), "jackreport");
+  if (context != nullptr) {
+    pa.contextSetStateCallback(context, OnContextState, &question);
+    if (pa.contextConnect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+      question.answered = true;
+    }
+    while (!question.answered) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+      if (left.count() <= 0 || pa.mainloopPrepare(loop, static_cast<int>(left.count())) < 0 ||
+          pa.mainloopPoll(loop) < 0 || pa.mainloopDispatch(loop) < 0) {
+        break;
+      }
+    }
+    pa.contextSetStateCallback(context, nullptr, nullptr);
+    pa.contextDisconnect(context);
+    pa.contextUnref(context);
+  }
+  pa.mainloopFree(loop);
+  return question.answered ? question.answer : DefaultSink{DefaultSink::Kind::kNoServer};
+}
+
+}  // namespace
+
+DefaultSink AskSoundServerForDefaultSink() {
+  PulseFunctions pa{};
+  if (!ServerIsThere() || !LoadPulse(pa)) return {DefaultSink::Kind::kNoServer};
+  return AskWithin(pa, kSoundServerBound);
+}

@@ -1,0 +1,85 @@
+# Sourced by the whole-run tests: runs the native jackreport with a fixture tree laid out as
+# /proc/asound in a private /proc. The program takes no input, so a mount namespace of its own,
+# with a tmpfs over /proc, is how it is shown another machine. Needs root (or the right to make
+# mount namespaces); a test that sources this exits 77, skipped, otherwise.
+#
+# The sourcing script sets `jackreport`; this sets `work` (removed at exit) and `failures`.
+failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+if ! unshare -m --propagation private true 2>/dev/null; then
+  echo "SKIP: making a private /proc needs root (unshare -m)"
+  exit 77
+fi
+
+# run NAME TREE [VAR=VALUE...] [-- ARG...]: runs the program with TREE as /proc/asound (none for
+# an empty TREE) and the environment given, where neither ALSA_CARD nor a sound server of the
+# caller's own is seen; output in $work/NAME.out and .err, status in $status, seconds taken in
+# $seconds. `output` names another file for the output; `prepare` is shell code run in the
+# namespace first.
+run() {
+  local name=$1 tree=$2
+  shift 2
+  local -a variables=() arguments=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do variables+=("$1"); shift; done
+  [ "${1:-}" = "--" ] && { shift; arguments=("$@"); }
+  local started=$EPOCHREALTIME
+  # The sanitizers' run-time reads the process's own /proc/self (and LeakSanitizer /proc/PID):
+  # those stay real, from a procfs of the run's own, and the program keeps the shell's pid.
+  unshare -m --propagation private bash -c '
+    tree=$1 real_proc=$2 output=$3 prepare=$4; shift 4
+    mkdir -p "$real_proc" && mount -t proc proc "$real_proc" || exit 99
+    mount -t tmpfs none /proc || exit 99
+    ln -s "$real_proc/$$" /proc/self && ln -s "$real_proc/$$" "/proc/$$" || exit 99
+    if [ -n "$tree" ]; then mkdir /proc/asound && cp -R "$tree"/. /proc/asound/ || exit 99; fi
+    eval "$prepare" || exit 99
+    exec env -u ALSA_CARD -u PULSE_SERVER -u XDG_RUNTIME_DIR "$@" >"$output"' \
+    run "$tree" "$work/real-proc" "${output:-$work/$name.out}" "${prepare:-}" \
+    "${variables[@]}" "$jackreport" "${arguments[@]}" 2>"$work/$name.err"
+  status=$?
+  seconds=$(awk "BEGIN { print $EPOCHREALTIME - $started }")
+}
+
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+
+expect() {  # expect NAME EXPECTED_OUT EXPECTED_ERR EXPECTED_STATUS
+  local name=$1
+  if [ "$status" -eq 99 ]; then
+    fail "$name: could not lay out the private /proc"
+    return
+  fi
+  [ -n "${output:-}" ] || cmp -s "$work/$name.out" <(printf '%s' "$2") ||
+    { fail "$name: standard output"; diff <(printf '%s' "$2") "$work/$name.out"; }
+  cmp -s "$work/$name.err" <(printf '%s' "$3") || { fail "$name: messages"; cat "$work/$name.err"; }
+  [ "$status" -eq "$4" ] || fail "$name: exit status $status, not $4"
+}
+
+# The reports of the fixture machines (tests/linux/asound).
+header='[Device Tolopoly API]
+'
+desktop_report="$header"'rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
+  FRONT_LEFT FRONT_RIGHT 
+rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0xFFA500 )
+  FRONT_CENTER LOW_FREQUENCY 
+rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
+  BACK_LEFT BACK_RIGHT 
+rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x808080 )
+  
+'
+hdmi_report="$header"'HDMI connector  Generic degital connector : Color( 0x000000 )
+  
+'
+spdif_report="$header"'rear-mounted panel  RCA jack : Color( 0x000000 )
+  
+'
+laptop_report="$header"'  Generic analog connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+front-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+'
+no_default='jackreport: no default audio output device (0x80070490)
+'

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# report_with_sound_server.sh JACKREPORT FIXTURES: whole runs of the native jackreport on the
+# fixture machines (in a private /proc, private_proc.sh) with a real sound server's default sink
+# deciding the output: PulseAudio, then PipeWire with its PulseAudio-compatible server, each
+# started here with a private XDG_RUNTIME_DIR and HOME, and stopped here by its process id. Also
+# the runs where no server answers: a socket that never does, and no client library.
+set -u
+jackreport=$1
+fixtures=$2
+. "$(dirname "$0")/private_proc.sh"
+
+for command in pulseaudio pactl pipewire pipewire-pulse wireplumber pw-cli dbus-daemon; do
+  command -v "$command" >/dev/null || { echo "SKIP: $command is not installed"; exit 77; }
+done
+
+# Everything started here is stopped here, last first, by the ids noted when it started.
+started_pids=()
+stop_started() {
+  local i
+  for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do
+    kill "${started_pids[i]}" 2>/dev/null
+    wait "${started_pids[i]}" 2>/dev/null
+  done
+  started_pids=()
+}
+trap 'stop_started; rm -rf "$work"' EXIT
+
+# start NAME COMMAND...: starts a server in the background, its output in $work/NAME.log.
+start() {
+  local name=$1
+  shift
+  "$@" >"$work/$name.log" 2>&1 &
+  started_pids+=($!)
+}
+
+# wait_for COMMAND...: retries COMMAND for up to ten seconds.
+wait_for() {
+  local attempt
+  for attempt in $(seq 100); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The environment a desktop session gives its programs: the server's runtime folder and a home.
+session() {
+  export XDG_RUNTIME_DIR=$work/$1/runtime HOME=$work/$1/home
+  mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
+  chmod 700 "$XDG_RUNTIME_DIR"
+}
+session_run() {  # session_run NAME TREE [VAR=VALUE...]: run, in the session's environment
+  local name=$1 tree=$2
+  shift 2
+  run "$name" "$tree" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" HOME="$HOME" "$@"
+}
+
+# use_sink NAME: makes NAME the default sink, and waits until the server says so.
+use_sink() {
+  pactl set-default-sink "$1" && wait_for sh -c "[ \"\$(pactl get-default-sink)\" = $1 ]" ||
+    fail "the default sink could not be set to $1"
+}
+
+# The cases both servers are asked, with their sinks already made: "analog" on card 1, device 0;
+# "hdmi" on card 0, device 3; "spdif" on card 0, device 1; "virtual", no ALSA card.
+cases_with_sinks() {
+  local server=$1
+  use_sink analog
+  session_run "$server-analog-card-1" "$fixtures/laptop-and-hdmi"
+  expect "$server-analog-card-1" "$laptop_report" "" 0
+  session_run "$server-alsa-card-wins" "$fixtures/laptop-and-hdmi" ALSA_CARD=0
+  expect "$server-alsa-card-wins" "$hdmi_report" "" 0
+
+  use_sink hdmi
+  session_run "$server-hdmi-device" "$fixtures/desktop"
+  expect "$server-hdmi-device" "$hdmi_report" "" 0
+  use_sink spdif
+  session_run "$server-spdif-device" "$fixtures/desktop"
+  expect "$server-spdif-device" "$spdif_report" "" 0
+
+  use_sink virtual
+  session_run "$server-not-alsa" "$fixtures/laptop-and-hdmi"
+  expect "$server-not-alsa" "$header" "" 0
+}
+
+# --- PulseAudio
+session pulseaudio
+start pulseaudio pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+  -L module-native-protocol-unix \
+  -L "module-null-sink sink_name=analog sink_properties='alsa.card=1 alsa.device=0'" \
+  -L "module-null-sink sink_name=hdmi sink_properties='alsa.card=0 alsa.device=3'" \
+  -L "module-null-sink sink_name=spdif sink_properties='alsa.card=0 alsa.device=1'" \
+  -L "module-null-sink sink_name=virtual"
+if wait_for pactl info; then
+  cases_with_sinks pulseaudio
+
+  # Without the client library the server has no say.
+  use_sink analog
+  library=$(ldconfig -p | sed -n 's/^[[:space:]]*libpulse\.so\.0 (libc6,x86-64) => //p' | head -n 1)
+  prepare=": >$work/empty && mount --bind $work/empty $library" \
+    session_run pulseaudio-no-library "$fixtures/laptop-and-hdmi"
+  expect pulseaudio-no-library "$hdmi_report" "" 0
+
+  # No sink at all, so no default one.
+  pactl unload-module module-null-sink
+  session_run pulseaudio-no-default-sink "$fixtures/laptop-and-hdmi"
+  expect pulseaudio-no-default-sink "" "$no_default" 1
+else
+  fail "pulseaudio did not start"
+  cat "$work/pulseaudio.log"
+fi
+stop_started
+
+# --- No server: none at all, and a socket that takes the connection but never answers
+session silent
+session_run no-server "$fixtures/laptop-and-hdmi"
+expect no-server "$hdmi_report" "" 0
+mkdir -p "$XDG_RUNTIME_DIR/pulse"
+start silent-socket python3 -c '
+import socket, sys, time
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(8)
+print("listening", flush=True)
+held = []
+while True:
+    held.append(server.accept()[0])' "$XDG_RUNTIME_DIR/pulse/native"
+if wait_for grep -q listening "$work/silent-socket.log"; then
+  session_run silent-server "$fixtures/laptop-and-hdmi"
+  expect silent-server "$hdmi_report" "" 0
+  echo "a server that never answers was given up after $seconds s"
+  awk "BEGIN { exit !($seconds < 1.5) }" || fail "silent-server: took $seconds s"
+else
+  fail "the silent socket did not start"
+fi
+stop_started
+
+# --- PipeWire, with WirePlumber keeping the default sink on a session bus of the test's own
+session pipewire
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/pipewire/bus
+start dbus dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS"
+wait_for test -S "$work/pipewire/bus" || fail "the session bus did not start"
+start pipewire pipewire
+wait_for test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "pipewire did not start"
+start wireplumber wireplumber
+start pipewire-pulse pipewire-pulse
+if wait_for pactl info; then
+  for sink in "analog alsa.card=1 alsa.device=0" "hdmi alsa.card=0 alsa.device=3" \
+    "spdif alsa.card=0 alsa.device=1" "virtual"; do
+    read -r name properties <<<"$sink"
+    pw-cli create-node adapter "{ factory.name=support.null-audio-sink node.name=$name
+      media.class=Audio/Sink object.linger=true audio.position=[FL FR] $properties }" >/dev/null
+  done
+  wait_for sh -c 'pactl list short sinks | grep -q virtual' || fail "pipewire made no sinks"
+  cases_with_sinks pipewire
+else
+  fail "pipewire-pulse did not start"
+  cat "$work"/pipewire*.log "$work/wireplumber.log"
+fi
+stop_started
+
+[ "$failures" -eq 0 ] && echo "all runs gave the expected report"
+exit $((failures > 0))
