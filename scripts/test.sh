@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the native suite with whole runs in a private /proc (also with real sound
-# servers), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build with its tests under Wine,
-# and the codec parser's fuzz target for a bounded time.
+# servers), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows
+# build with its tests under Wine, and the codec parser's fuzz target for a bounded time.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
