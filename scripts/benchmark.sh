@@ -3,16 +3,21 @@
 # file, and against the floor, a do-nothing program linked as jackreport is, on four machines
 # laid out from ../shared/hda-codecs (scripts/benchmark_inputs.py): each machine in one
 # hyperfine run, in a private /proc of its own. Prints the medians, the ratios and the peak
-# memory of jackreport and grep. Needs root (for the private /proc).
+# memory of jackreport and grep. Then, with a PulseAudio server of its own whose default sink is
+# card 0 of the largest machine, jackreport against `pactl get-default-sink`, which is what one
+# would type to learn the default sink. Needs root (for the private /proc).
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
-require_packages cmake g++ make hyperfine python3 util-linux
+require_packages cmake g++ make libpulse-dev hyperfine python3 util-linux pulseaudio \
+  pulseaudio-utils
 
 codecs=${1:-../shared/hda-codecs}
 runs=${BENCHMARK_RUNS:-1000}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+server_pid=
+stop_server() { [ -z "$server_pid" ] || { kill "$server_pid"; wait "$server_pid" || true; }; }
+trap 'stop_server; rm -rf "$work"' EXIT
 
 cmake --preset release >/dev/null
 cmake --build --preset release --parallel --target jackreport benchmark_floor >/dev/null
@@ -43,18 +48,45 @@ while read -r machine bytes; do
   echo "$machine $bytes $jackreport_kib $grep_kib" >>"$work/memory"
 done <"$work/sizes"
 
+# The sound server's row: a PulseAudio of the benchmark's own, stopped by its pid at the end.
+export XDG_RUNTIME_DIR=$work/session/runtime HOME=$work/session/home
+mkdir -p "$XDG_RUNTIME_DIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+  -L module-native-protocol-unix \
+  -L "module-null-sink sink_name=analog sink_properties='alsa.card=0 alsa.device=0'" \
+  >"$work/pulseaudio.log" 2>&1 &
+server_pid=$!
+for attempt in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl set-default-sink analog
+on_machine largest hyperfine --shell=none --warmup 20 --runs "$((runs / 4))" --style none \
+  --export-json "$work/server.json" -n jackreport "$jackreport" \
+  -n pactl "pactl get-default-sink" >/dev/null 2>"$work/hyperfine.err" ||
+  { cat "$work/hyperfine.err" >&2; exit 1; }
+echo "report with the server's default sink:"
+on_machine largest "$jackreport"
+stop_server
+server_pid=
+
 python3 - "$work" <<'PY'
 import json, pathlib, sys
 work = pathlib.Path(sys.argv[1])
+
+def medians(name):
+    return {r["command"]: r["median"] * 1000
+            for r in json.loads((work / f"{name}.json").read_text())["results"]}
+
 print(f"{'machine':8} {'codec':>9} | {'jackreport':>10} {'grep':>8} {'floor':>8} | "
       f"{'/grep':>5} {'/floor':>6} | {'peak KiB':>8} {'grep KiB':>8}")
 for line in (work / "memory").read_text().splitlines():
     machine, size, jackreport_kib, grep_kib = line.split()
-    median = {r["command"]: r["median"] * 1000
-              for r in json.loads((work / f"{machine}.json").read_text())["results"]}
+    median = medians(machine)
     print(f"{machine:8} {int(size):>9} | {median['jackreport']:>7.3f} ms {median['grep']:>5.3f} ms "
           f"{median['floor']:>5.3f} ms | {median['jackreport'] / median['grep']:>5.2f} "
           f"{median['jackreport'] / median['floor']:>6.2f} | {jackreport_kib:>8} {grep_kib:>8}")
 print("aims: /grep at most 1 on every machine; /floor at most 1.2 on 'largest'; peak on '1m' at "
       "most grep's and within 256 KiB of 'largest'")
+median = medians("server")
+print(f"with PulseAudio's default sink: jackreport {median['jackreport']:.3f} ms, "
+      f"pactl get-default-sink {median['pactl']:.3f} ms, "
+      f"ratio {median['jackreport'] / median['pactl']:.2f} (aim: at most 1)")
 PY

@@ -58,9 +58,13 @@ char CodecPinParser::TakeLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
   if (StartsWith(line, kNodePrefix)) {
-    // Every node starts a new block; only pin widgets have defaults worth reading.
-    const std::optional<std::uint32_t> node = LeadingHex(line.substr(kNodePrefix.size()));
-    inPinBlock_ = node && line.find(kPinComplex) != std::string_view::npos;
+    // Every node starts a new block; only pin widgets have defaults worth reading, so only
+    // theirs need a number.
+    const std::optional<std::uint32_t> node =
+        line.find(kPinComplex) != std::string_view::npos
+            ? LeadingHex(line.substr(kNodePrefix.size()))
+            : std::nullopt;
+    inPinBlock_ = node.has_value();
     pinNode_ = node.value_or(0);
   } else if (inPinBlock_) {
     const std::string_view content = WithoutLeadingBlanks(line);

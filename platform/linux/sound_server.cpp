@@ -26,7 +26,6 @@ struct PulseFunctions {
   decltype(&pa_context_set_state_callback) contextSetStateCallback;
   decltype(&pa_context_connect) contextConnect;
   decltype(&pa_context_get_state) contextGetState;
-  decltype(&pa_context_get_server_info) contextGetServerInfo;
   decltype(&pa_context_get_sink_info_by_name) contextGetSinkInfoByName;
   decltype(&pa_context_disconnect) contextDisconnect;
   decltype(&pa_context_unref) contextUnref;
@@ -54,7 +53,6 @@ bool LoadPulse(PulseFunctions& pa) {
          Find(library, "pa_context_set_state_callback", pa.contextSetStateCallback) &&
          Find(library, "pa_context_connect", pa.contextConnect) &&
          Find(library, "pa_context_get_state", pa.contextGetState) &&
-         Find(library, "pa_context_get_server_info", pa.contextGetServerInfo) &&
          Find(library, "pa_context_get_sink_info_by_name", pa.contextGetSinkInfoByName) &&
          Find(library, "pa_context_disconnect", pa.contextDisconnect) &&
          Find(library, "pa_context_unref", pa.contextUnref) &&
@@ -72,8 +70,7 @@ bool ServerIsThere() {
          S_ISSOCK(socket.st_mode);
 }
 
-// One question to the server, answered through its callbacks: the default sink's name from the
-// server's information, then that sink's properties.
+// One question to the server, answered through its callbacks: the default sink's properties.
 struct Question {
   const PulseFunctions& pa;
   bool answered = false;
@@ -96,7 +93,7 @@ void OnSinkInfo(pa_context*, const pa_sink_info* sink, int, void* userdata) {
   Question& question = *static_cast<Question*>(userdata);
   if (question.answered) return;
   if (sink == nullptr) {
-    // The list ended, or failed, without the sink: it went away since the server named it.
+    // The server knows no such sink: it has no default one.
     question.Answer({DefaultSink::Kind::kNone});
     return;
   }
@@ -108,22 +105,13 @@ void OnSinkInfo(pa_context*, const pa_sink_info* sink, int, void* userdata) {
                                    property("alsa.device", "api.alsa.pcm.device")));
 }
 
-void OnServerInfo(pa_context* context, const pa_server_info* server, void* userdata) {
-  Question& question = *static_cast<Question*>(userdata);
-  if (server == nullptr || server->default_sink_name == nullptr ||
-      *server->default_sink_name == '\0') {
-    question.Answer({DefaultSink::Kind::kNone});
-    return;
-  }
-  question.Ask(question.pa.contextGetSinkInfoByName(context, server->default_sink_name, OnSinkInfo,
-                                                    &question));
-}
-
 void OnContextState(pa_context* context, void* userdata) {
   Question& question = *static_cast<Question*>(userdata);
   switch (question.pa.contextGetState(context)) {
     case PA_CONTEXT_READY:
-      question.Ask(question.pa.contextGetServerInfo(context, OnServerInfo, &question));
+      // The server's own name for whichever sink is its default: one round trip, not two.
+      question.Ask(question.pa.contextGetSinkInfoByName(context, "@DEFAULT_SINK@", OnSinkInfo,
+                                                        &question));
       break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
