@@ -56,7 +56,8 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
   -L "module-null-sink sink_name=analog sink_properties='alsa.card=0 alsa.device=0'" \
   >"$work/pulseaudio.log" 2>&1 &
 server_pid=$!
-for attempt in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+# The socket first: a client asking too early could make the server's folder under it.
+for attempt in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
 pactl set-default-sink analog
 on_machine largest hyperfine --shell=none --warmup 20 --runs "$((runs / 4))" --style none \
   --export-json "$work/server.json" -n jackreport "$jackreport" \

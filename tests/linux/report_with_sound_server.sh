@@ -91,7 +91,9 @@ start pulseaudio pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file
   -L "module-null-sink sink_name=hdmi sink_properties='alsa.card=0 alsa.device=3'" \
   -L "module-null-sink sink_name=spdif sink_properties='alsa.card=0 alsa.device=1'" \
   -L "module-null-sink sink_name=virtual"
-if wait_for pactl info; then
+# Waiting for the socket, not asking with pactl: a client's library makes the server's folder
+# itself, and a server starting at that moment may then fail to make it.
+if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
   cases_with_sinks pulseaudio
 
   # Without the client library the server has no say.
@@ -144,7 +146,7 @@ start pipewire pipewire
 wait_for test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "pipewire did not start"
 start wireplumber wireplumber
 start pipewire-pulse pipewire-pulse
-if wait_for pactl info; then
+if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
   for sink in "analog alsa.card=1 alsa.device=0" "hdmi alsa.card=0 alsa.device=3" \
     "spdif alsa.card=0 alsa.device=1" "virtual"; do
     read -r name properties <<<"$sink"
