@@ -17,3 +17,19 @@ add_test(NAME windows_report_under_wine
 
 set_tests_properties(unit_tests windows_report_under_wine PROPERTIES
   FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix)
+
+# The shipped program's whole run through Wine's real class activation, to the test doubles of a
+# test-only COM server (test_audio_server.cpp) registered in a prefix of its own.
+add_library(jackreport_test_audio_server MODULE
+  ${CMAKE_CURRENT_LIST_DIR}/test_audio_server.cpp ${CMAKE_CURRENT_LIST_DIR}/test_audio_server.def)
+set_target_properties(jackreport_test_audio_server PROPERTIES PREFIX "")
+target_include_directories(jackreport_test_audio_server PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(jackreport_test_audio_server PRIVATE
+  jackreport_platform jackreport_warnings GTest::gtest uuid)
+target_link_options(jackreport_test_audio_server PRIVATE -Wl,--enable-stdcall-fixup)
+
+add_test(NAME windows_report_with_test_audio_server
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_with_test_audio_server.sh
+          ${wine_run} ${CMAKE_BINARY_DIR}/wine-test-audio-server ${JACKREPORT_WIN32_ZIP}
+          $<TARGET_FILE:jackreport_test_audio_server> ${CMAKE_RC_COMPILER} ${PROJECT_VERSION})
+set_tests_properties(windows_report_with_test_audio_server PROPERTIES TIMEOUT 600)
