@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Runs every test: the native suite with whole runs in a private /proc (also with real sound
 # servers), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows
-# build with its tests under Wine, and the codec parser's fuzz target for a bounded time.
+# build with its tests under Wine, the codec parser's fuzz target for a bounded time, and the
+# release: both packages made as scripts/package.sh makes them, then checked as users meet them.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
 require_packages cmake g++ make libgtest-dev googletest clang-format clang libclang-rt-dev util-linux \
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon python3 \
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
+  gzip dpkg-dev lintian man-db mandoc groff unzip
 
 jobs=$(nproc 2>/dev/null || echo 2)
 step() { printf '\n== %s\n' "$*"; }
@@ -21,4 +23,13 @@ for preset in native native-sanitize mingw fuzz; do
   cmake --build --preset "$preset" --parallel "$jobs"
   ctest --preset "$preset" --parallel "$jobs"
 done
+step "release"
+bash scripts/package.sh
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-win32/CMakeCache.txt)
+bash tests/packaging/check_debian_package.sh "dist/jackreport_${version}_amd64.deb" tests/linux/asound
+# The zip as shipped, through the mingw build's test server and Wine prefix.
+bash tests/windows/report_with_test_audio_server.sh cmake/wine-run.sh \
+  build/mingw/wine-test-audio-server "dist/jackreport-${version}-win32.zip" \
+  build/mingw/tests/jackreport_test_audio_server.dll i686-w64-mingw32-windres "$version"
+
 step "all tests passed"

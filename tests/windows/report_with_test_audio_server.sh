@@ -24,12 +24,13 @@ exe=$work/unpacked/jackreport.exe
 
 resources=$("$windres" -i "$exe" -O rc 2>&1)
 numbers=$(tr . , <<<"$version")
+copyright=$(grep -m 1 '^Copyright ' "$(dirname "$0")/../../LICENSE")
 for line in "FILEVERSION ${numbers//,/, }, 0" "PRODUCTVERSION ${numbers//,/, }, 0" \
   "\"FileVersion\", \"$version\"" "\"ProductVersion\", \"$version\"" \
   '"FileDescription", "Jack report of the default audio output"' \
   '"ProductName", "jackreport"' '"InternalName", "jackreport"' \
   '"OriginalFilename", "jackreport.exe"' \
-  '"LegalCopyright", "Copyright (c) 2026 the jackreport contributors"'; do
+  "\"LegalCopyright\", \"$copyright\""; do
   grep -qF "$line" <<<"$resources" || fail "version resource: no $line"
 done
 size=$(stat -c %s "$exe")
