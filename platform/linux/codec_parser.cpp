@@ -60,10 +60,9 @@ char CodecPinParser::TakeLine(std::string_view line) {
   if (StartsWith(line, kNodePrefix)) {
     // Every node starts a new block; only pin widgets have defaults worth reading, so only
     // theirs need a number.
-    const std::optional<std::uint32_t> node =
-        line.find(kPinComplex) != std::string_view::npos
-            ? LeadingHex(line.substr(kNodePrefix.size()))
-            : std::nullopt;
+    const std::optional<std::uint32_t> node = line.find(kPinComplex) != std::string_view::npos
+                                                  ? LeadingHex(line.substr(kNodePrefix.size()))
+                                                  : std::nullopt;
     inPinBlock_ = node.has_value();
     pinNode_ = node.value_or(0);
   } else if (inPinBlock_) {

@@ -110,8 +110,8 @@ void OnContextState(pa_context* context, void* userdata) {
   switch (question.pa.contextGetState(context)) {
     case PA_CONTEXT_READY:
       // The server's own name for whichever sink is its default: one round trip, not two.
-      question.Ask(question.pa.contextGetSinkInfoByName(context, "@DEFAULT_SINK@", OnSinkInfo,
-                                                        &question));
+      question.Ask(
+          question.pa.contextGetSinkInfoByName(context, "@DEFAULT_SINK@", OnSinkInfo, &question));
       break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
@@ -148,7 +148,7 @@ DefaultSink AskWithin(const PulseFunctions& pa, std::chrono::milliseconds bound)
     pa.contextUnref(context);
   }
   pa.mainloopFree(loop);
-  return question.answered ? question.answer : DefaultSink{DefaultSink::Kind::kNoServer};
+  return question.answer;  // still kNoServer when the bound ran out first
 }
 
 }  // namespace
