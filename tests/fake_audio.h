@@ -11,6 +11,20 @@
 #include "interface_defaults.h"
 #include "platform.h"
 
+// A jack of the main box that can tell whether something is plugged in, as most are.
+inline KSJACK_DESCRIPTION Jack(EPcxGeoLocation geoLocation, EPcxConnectionType connectionType,
+                               DWORD color, DWORD channelMapping) {
+  KSJACK_DESCRIPTION jack{};
+  jack.ChannelMapping = channelMapping;
+  jack.Color = color;
+  jack.ConnectionType = connectionType;
+  jack.GeoLocation = geoLocation;
+  jack.GenLocation = eGenLocPrimaryBox;
+  jack.PortConnection = ePortConnJack;
+  jack.IsConnected = TRUE;
+  return jack;
+}
+
 // How a fake answers a call that yields an object.
 struct Answer {
   HRESULT result = S_OK;

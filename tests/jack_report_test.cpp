@@ -11,19 +11,6 @@
 
 namespace {
 
-KSJACK_DESCRIPTION Jack(EPcxGeoLocation geoLocation, EPcxConnectionType connectionType, DWORD color,
-                        DWORD channelMapping) {
-  KSJACK_DESCRIPTION jack{};
-  jack.ChannelMapping = channelMapping;
-  jack.Color = color;
-  jack.ConnectionType = connectionType;
-  jack.GeoLocation = geoLocation;
-  jack.GenLocation = eGenLocPrimaryBox;
-  jack.PortConnection = ePortConnJack;
-  jack.IsConnected = TRUE;
-  return jack;
-}
-
 const std::vector<KSJACK_DESCRIPTION> kThreeJacks = {
     Jack(eGeoLocRear, eConnType3Point5mm, 0x00FF00, 0x3),
     Jack(eGeoLocFront, eConnType3Point5mm, 0xFFC0CB, 0x0),

@@ -18,19 +18,6 @@
 
 namespace {
 
-KSJACK_DESCRIPTION Jack(EPcxGeoLocation geoLocation, EPcxConnectionType connectionType, DWORD color,
-                        DWORD channelMapping) {
-  KSJACK_DESCRIPTION jack{};
-  jack.ChannelMapping = channelMapping;
-  jack.Color = color;
-  jack.ConnectionType = connectionType;
-  jack.GeoLocation = geoLocation;
-  jack.GenLocation = eGenLocPrimaryBox;
-  jack.PortConnection = ePortConnJack;
-  jack.IsConnected = TRUE;
-  return jack;
-}
-
 // The one device and enumerator of the process; their counts tell what is still held.
 struct TestMachine {
   FakeAudioDevice device;
