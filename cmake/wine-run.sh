@@ -4,10 +4,11 @@
 # an .asoundrc there chooses the sound devices Wine sees. WINE_RUN_TOOL runs another of Wine's
 # commands (wineserver, say) in the same setting.
 set -eu
-state=$1
+mkdir -p "$1"
+state=$(cd "$1" && pwd)  # Wine takes its prefix by an absolute path only
 shift
 home=${WINE_RUN_HOME:-$state/home}
-mkdir -p "$state" "$home"
+mkdir -p "$home"
 export WINEPREFIX="$state/prefix" HOME="$home" WINEDEBUG=-all
 # No prompts for the .NET and HTML run-times, which nothing here needs.
 export WINEDLLOVERRIDES="mscoree,mshtml="
