@@ -40,9 +40,10 @@ bool Find(void* library, const char* name, Function& function) {
 }
 
 // Loads libpulse once; it stays loaded to the end of the run, which is near, so nothing it may
-// have left behind is ever unloaded under it.
+// have left behind is ever unloaded under it. Lazily: of what it pulls in (sound-file codecs
+// among them) next to nothing is called here, and binding it all up front was a fifth of a run.
 bool LoadPulse(PulseFunctions& pa) {
-  void* const library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+  void* const library = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_LOCAL);
   return library != nullptr && Find(library, "pa_mainloop_new", pa.mainloopNew) &&
          Find(library, "pa_mainloop_get_api", pa.mainloopGetApi) &&
          Find(library, "pa_mainloop_prepare", pa.mainloopPrepare) &&
