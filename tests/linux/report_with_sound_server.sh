@@ -62,7 +62,8 @@ use_sink() {
 }
 
 # The cases both servers are asked, with their sinks already made: "analog" on card 1, device 0;
-# "hdmi" on card 0, device 3; "spdif" on card 0, device 1; "virtual", no ALSA card.
+# "hdmi" on card 0, device 3; "spdif" on card 0, device 1; "pcm" on card 1, device 0, in
+# PipeWire's own property names only; "virtual", no ALSA card.
 cases_with_sinks() {
   local server=$1
   use_sink analog
@@ -78,6 +79,10 @@ cases_with_sinks() {
   session_run "$server-spdif-device" "$fixtures/desktop"
   expect "$server-spdif-device" "$spdif_report" "" 0
 
+  use_sink pcm
+  session_run "$server-pipewire-properties" "$fixtures/laptop-and-hdmi"
+  expect "$server-pipewire-properties" "$laptop_report" "" 0
+
   use_sink virtual
   session_run "$server-not-alsa" "$fixtures/laptop-and-hdmi"
   expect "$server-not-alsa" "$header" "" 0
@@ -90,6 +95,7 @@ start pulseaudio pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file
   -L "module-null-sink sink_name=analog sink_properties='alsa.card=1 alsa.device=0'" \
   -L "module-null-sink sink_name=hdmi sink_properties='alsa.card=0 alsa.device=3'" \
   -L "module-null-sink sink_name=spdif sink_properties='alsa.card=0 alsa.device=1'" \
+  -L "module-null-sink sink_name=pcm sink_properties='api.alsa.pcm.card=1 api.alsa.pcm.device=0'" \
   -L "module-null-sink sink_name=virtual"
 # Waiting for the socket, not asking with pactl: a client's library makes the server's folder
 # itself, and a server starting at that moment may then fail to make it.
@@ -148,7 +154,8 @@ start wireplumber wireplumber
 start pipewire-pulse pipewire-pulse
 if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
   for sink in "analog alsa.card=1 alsa.device=0" "hdmi alsa.card=0 alsa.device=3" \
-    "spdif alsa.card=0 alsa.device=1" "virtual"; do
+    "spdif alsa.card=0 alsa.device=1" "pcm api.alsa.pcm.card=1 api.alsa.pcm.device=0" \
+    "virtual"; do
     read -r name properties <<<"$sink"
     pw-cli create-node adapter "{ factory.name=support.null-audio-sink node.name=$name
       media.class=Audio/Sink object.linger=true audio.position=[FL FR] $properties }" >/dev/null
