@@ -162,7 +162,7 @@ KSJACK_DESCRIPTION DescribeJack(std::uint32_t config, OutputKind kind, std::size
   return jack;
 }
 
-// The endpoint among one codec's output pins of one kind: its lowest association.
+// The endpoint among one codec's output pins of the kinds tried: their lowest association.
 std::vector<KSJACK_DESCRIPTION> DescribeLowestAssociation(std::vector<PinDefault> pins) {
   const auto lowest = std::min_element(pins.begin(), pins.end(), [](auto& a, auto& b) {
     return Association(a.config) < Association(b.config);
