@@ -59,17 +59,20 @@ server_pid=$!
 # The socket first: a client asking too early could make the server's folder under it.
 for attempt in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
 pactl set-default-sink analog
-on_machine largest hyperfine --shell=none --warmup 20 --runs "$((runs / 4))" --style none \
-  --export-json "$work/server.json" -n jackreport "$jackreport" \
-  -n pactl "pactl get-default-sink" >/dev/null 2>"$work/hyperfine.err" ||
-  { cat "$work/hyperfine.err" >&2; exit 1; }
+# Both wait on the server, whose pace drifts: five short rounds, side by side, pooled.
+for round in 1 2 3 4 5; do
+  on_machine largest hyperfine --shell=none --warmup 10 --runs "$((runs / 20))" --style none \
+    --export-json "$work/server-$round.json" -n jackreport "$jackreport" \
+    -n pactl "pactl get-default-sink" >/dev/null 2>"$work/hyperfine.err" ||
+    { cat "$work/hyperfine.err" >&2; exit 1; }
+done
 echo "report with the server's default sink:"
 on_machine largest "$jackreport"
 stop_server
 server_pid=
 
 python3 - "$work" <<'PY'
-import json, pathlib, sys
+import json, pathlib, statistics, sys
 work = pathlib.Path(sys.argv[1])
 
 def medians(name):
@@ -86,7 +89,11 @@ for line in (work / "memory").read_text().splitlines():
           f"{median['jackreport'] / median['floor']:>6.2f} | {jackreport_kib:>8} {grep_kib:>8}")
 print("aims: /grep at most 1 on every machine; /floor at most 1.2 on 'largest'; peak on '1m' at "
       "most grep's and within 256 KiB of 'largest'")
-median = medians("server")
+pooled = {}
+for round_json in sorted(work.glob("server-*.json")):
+    for r in json.loads(round_json.read_text())["results"]:
+        pooled.setdefault(r["command"], []).extend(r["times"])
+median = {command: statistics.median(times) * 1000 for command, times in pooled.items()}
 print(f"with PulseAudio's default sink: jackreport {median['jackreport']:.3f} ms, "
       f"pactl get-default-sink {median['pactl']:.3f} ms, "
       f"ratio {median['jackreport'] / median['pactl']:.2f} (aim: at most 1)")
