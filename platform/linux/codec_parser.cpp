@@ -10,7 +10,8 @@ constexpr std::string_view kPinComplex = "[Pin Complex]";
 constexpr std::string_view kPinDefaultPrefix = "Pin Default 0x";
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
+  return text.size() >= prefix.size() &&
+         std::string_view::traits_type::compare(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
 int HexDigitValue(char c) {
