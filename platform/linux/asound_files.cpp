@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <memory>
 #include <optional>
@@ -23,23 +22,9 @@ std::string CardFolder(const std::string& asoundRoot, unsigned card) {
   return asoundRoot + "/card" + std::to_string(card);
 }
 
-// Reads a decimal number of at most `maxValue` from the front of `text`, consuming it.
-std::optional<unsigned> TakeNumber(std::string_view& text, unsigned maxValue) {
-  unsigned value = 0;
-  std::size_t digits = 0;
-  while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) {
-    value = value * 10 + static_cast<unsigned>(text[digits] - '0');
-    if (value > maxValue) return std::nullopt;
-    ++digits;
-  }
-  if (digits == 0) return std::nullopt;
-  text.remove_prefix(digits);
-  return value;
-}
-
 std::optional<SoundCard> ParseCardLine(std::string_view line) {
   line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
-  const std::optional<unsigned> number = TakeNumber(line, kMaxCardNumber);
+  const std::optional<unsigned> number = TakeDecimal(line, kMaxCardNumber);
   if (!number) return std::nullopt;
   line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
   if (line.empty() || line.front() != '[') return std::nullopt;
@@ -60,7 +45,7 @@ std::optional<unsigned> NumberedName(std::string_view name, std::string_view pre
   }
   name = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
   if (name.size() > 1 && name.front() == '0') return std::nullopt;
-  const std::optional<unsigned> number = TakeNumber(name, maxValue);
+  const std::optional<unsigned> number = TakeDecimal(name, maxValue);
   if (!number || !name.empty()) return std::nullopt;
   return number;
 }
@@ -129,12 +114,13 @@ std::vector<SoundCard> ReadSoundCards(const std::string& asoundRoot) {
 std::vector<CodecPins> ReadCardCodecs(const std::string& asoundRoot, const SoundCard& card) {
   const std::string folder = CardFolder(asoundRoot, card.number);
   std::vector<CodecPins> codecs;
-  CodecPinParser parser;
+  CodecParser parser;
   for (const unsigned address : card.codecAddresses) {
     const std::size_t read = ReadBoundedFile(folder + "/codec#" + std::to_string(address),
                                              [&](std::string_view piece) { parser.Feed(piece); });
-    std::vector<PinDefault> pins = parser.Finish();
-    if (read > 0) codecs.push_back({address, std::move(pins)});
+    CodecFacts facts = parser.Finish();
+    if (read > 0)
+      codecs.push_back({address, std::move(facts.pins), std::move(facts.outputDevices)});
   }
   return codecs;
 }

@@ -1,13 +1,20 @@
 #include "codec_parser.h"
 
-#include <optional>
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr std::string_view kNodePrefix = "Node 0x";
 constexpr std::string_view kPinComplex = "[Pin Complex]";
+constexpr std::string_view kAudioOutput = "[Audio Output]";
 constexpr std::string_view kPinDefaultPrefix = "Pin Default 0x";
+constexpr std::string_view kEldControlPrefix = "Control: name=\"ELD\",";
+constexpr std::string_view kHdmiJackPrefix = "Control: name=\"HDMI/DP,pcm=";
+constexpr std::string_view kHdmiJackSuffix = " Jack\"";
+constexpr std::string_view kConverterDevicePrefix = "Device: name=\"";
+constexpr std::string_view kDeviceField = ", device=";
+constexpr unsigned kMaxPcmDevice = 9999;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -37,6 +44,25 @@ std::optional<std::uint32_t> LeadingHex(std::string_view text) {
   return value;
 }
 
+// The device a control or converter line ends with, ", device=N"; the names before it are
+// quoted and may hold anything, so it is looked for from the end.
+std::optional<unsigned> TrailingDevice(std::string_view line) {
+  const std::size_t field = line.rfind(kDeviceField);
+  if (field == std::string_view::npos) return std::nullopt;
+  std::string_view number = line.substr(field + kDeviceField.size());
+  const std::optional<unsigned> device = TakeDecimal(number, kMaxPcmDevice);
+  if (!number.empty()) return std::nullopt;
+  return device;
+}
+
+// The N of a jack control named "HDMI/DP,pcm=N Jack".
+std::optional<unsigned> HdmiJackDevice(std::string_view content) {
+  std::string_view rest = content.substr(kHdmiJackPrefix.size());
+  const std::optional<unsigned> device = TakeDecimal(rest, kMaxPcmDevice);
+  if (!StartsWith(rest, kHdmiJackSuffix)) return std::nullopt;
+  return device;
+}
+
 std::string_view WithoutLeadingBlanks(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t");
   return first == std::string_view::npos ? std::string_view() : line.substr(first);
@@ -44,45 +70,69 @@ std::string_view WithoutLeadingBlanks(std::string_view line) {
 
 }  // namespace
 
-void CodecPinParser::Feed(std::string_view piece) {
+void CodecParser::Feed(std::string_view piece) {
   lines_.Feed(piece, [this](std::string_view line) { return TakeLine(line); });
 }
 
-std::vector<PinDefault> CodecPinParser::Finish() {
+CodecFacts CodecParser::Finish() {
   lines_.Finish([this](std::string_view line) { TakeLine(line); });
-  inPinBlock_ = false;
-  pinNode_ = 0;
-  return std::exchange(pins_, {});
+  EndBlock();
+  return std::exchange(facts_, {});
 }
 
-char CodecPinParser::TakeLine(std::string_view line) {
+char CodecParser::TakeLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
   if (StartsWith(line, kNodePrefix)) {
-    // Every node starts a new block; only pin widgets have defaults worth reading, so only
-    // theirs need a number.
-    const std::optional<std::uint32_t> node = line.find(kPinComplex) != std::string_view::npos
-                                                  ? LeadingHex(line.substr(kNodePrefix.size()))
-                                                  : std::nullopt;
-    inPinBlock_ = node.has_value();
-    pinNode_ = node.value_or(0);
-  } else if (inPinBlock_) {
-    const std::string_view content = WithoutLeadingBlanks(line);
-    const std::optional<std::uint32_t> config =
-        StartsWith(content, kPinDefaultPrefix)
-            ? LeadingHex(content.substr(kPinDefaultPrefix.size()))
-            : std::nullopt;
-    if (config) {
-      pins_.push_back({pinNode_, *config});
-      inPinBlock_ = false;  // one default per pin: a second line in the same block is noise
+    // Every node starts a new block; only pins and converters say anything worth reading.
+    EndBlock();
+    if (line.find(kPinComplex) != std::string_view::npos) {
+      const std::optional<std::uint32_t> node = LeadingHex(line.substr(kNodePrefix.size()));
+      block_ = node ? Block::kPin : Block::kOther;
+      pinNode_ = node.value_or(0);
+    } else if (line.find(kAudioOutput) != std::string_view::npos) {
+      block_ = Block::kConverter;
     }
+  } else if (block_ == Block::kPin) {
+    TakePinLine(WithoutLeadingBlanks(line));
+  } else if (block_ == Block::kConverter) {
+    TakeConverterLine(WithoutLeadingBlanks(line));
   }
-  // Outside a pin's block only the next node's line can matter.
-  return inPinBlock_ ? LineSplitter::kAnyLine : kNodePrefix.front();
+  // Outside the blocks worth reading only the next node's line can matter.
+  return block_ == Block::kOther ? kNodePrefix.front() : LineSplitter::kAnyLine;
 }
 
-std::vector<PinDefault> ParseCodecPins(std::string_view codecText) {
-  CodecPinParser parser;
+void CodecParser::TakePinLine(std::string_view content) {
+  // One of each per pin: a second line of the same kind in the same block is noise.
+  if (StartsWith(content, kPinDefaultPrefix)) {
+    if (!pinConfig_) pinConfig_ = LeadingHex(content.substr(kPinDefaultPrefix.size()));
+  } else if (StartsWith(content, kEldControlPrefix)) {
+    if (!pinDevice_) pinDevice_ = TrailingDevice(content);
+  } else if (StartsWith(content, kHdmiJackPrefix)) {
+    if (!pinDevice_) pinDevice_ = HdmiJackDevice(content);
+  }
+}
+
+void CodecParser::TakeConverterLine(std::string_view content) {
+  if (!StartsWith(content, kConverterDevicePrefix)) return;
+  const std::optional<unsigned> device = TrailingDevice(content);
+  std::vector<unsigned>& devices = facts_.outputDevices;
+  if (device && std::find(devices.begin(), devices.end(), *device) == devices.end()) {
+    devices.push_back(*device);
+  }
+}
+
+void CodecParser::EndBlock() {
+  if (block_ == Block::kPin && pinConfig_)
+    facts_.pins.push_back({pinNode_, *pinConfig_, pinDevice_});
+  block_ = Block::kOther;
+  pinNode_ = 0;
+  pinConfig_.reset();
+  pinDevice_.reset();
+}
+
+CodecFacts ParseCodecFacts(std::string_view codecText) {
+  CodecParser parser;
   parser.Feed(codecText);
   return parser.Finish();
 }

@@ -1,8 +1,10 @@
-// Reads the pin configuration defaults out of the text of one HD-Audio codec file, as the kernel
-// prints it in /proc/asound/cardN/codec#A.
+// Reads what the Linux audio layer needs out of the text of one HD-Audio codec file, as the
+// kernel prints it in /proc/asound/cardN/codec#A: the pins' configuration defaults, and which
+// PCM devices the codec's pins and converters play.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -11,30 +13,47 @@
 struct PinDefault {
   std::uint32_t node;
   std::uint32_t config;  // the pin's 32-bit configuration default
+  // The PCM device the pin plays, where its block names one (HDMI and DisplayPort pins do).
+  std::optional<unsigned> pcmDevice = std::nullopt;
 };
 
-// Every "Node 0xNN [Pin Complex]" block that holds a "Pin Default 0xXXXXXXXX" line gives one pin,
-// in the order of the text. Whatever else the text holds, however broken, is passed over, and so
-// are lines longer than LineSplitter::kMaxLineBytes.
+struct CodecFacts {
+  std::vector<PinDefault> pins;         // in the order of the text
+  std::vector<unsigned> outputDevices;  // the PCM devices its audio output converters serve
+};
+
+// Every "Node 0xNN [Pin Complex]" block that holds a "Pin Default 0xXXXXXXXX" line gives one pin;
+// the block's ELD control ("device=N") or its jack control ("HDMI/DP,pcm=N Jack") names its PCM
+// device. Every "Device: ..., device=N" line in a "Node 0xNN [Audio Output]" block names an
+// output device. Whatever else the text holds, however broken, is passed over; a line longer
+// than LineSplitter::kMaxLineBytes is read by its first kMaxLineBytes bytes.
 //
-// The text may come in pieces of any size, as it is read: the pins found are the same as for the
-// whole text at once.
-class CodecPinParser {
+// The text may come in pieces of any size, as it is read: the facts found are the same as for
+// the whole text at once.
+class CodecParser {
  public:
   void Feed(std::string_view piece);
-  // The pins of all the text fed; the parser then starts afresh.
-  std::vector<PinDefault> Finish();
+  // The facts of all the text fed; the parser then starts afresh.
+  CodecFacts Finish();
 
  private:
+  enum class Block { kOther, kPin, kConverter };
+
   // Reads one line; returns what LineSplitter needs to know of the lines that can matter next.
   char TakeLine(std::string_view line);
+  void TakePinLine(std::string_view content);
+  void TakeConverterLine(std::string_view content);
+  // Keeps what the block that ends here said.
+  void EndBlock();
 
   LineSplitter lines_;
-  std::vector<PinDefault> pins_;
-  // The pin whose block we are in, while it still has no default.
-  bool inPinBlock_ = false;
+  CodecFacts facts_;
+  Block block_ = Block::kOther;
+  // The pin whose block we are in: its node, and what its block has said so far.
   std::uint32_t pinNode_ = 0;
+  std::optional<std::uint32_t> pinConfig_;
+  std::optional<unsigned> pinDevice_;
 };
 
-// The pins of a whole codec text.
-std::vector<PinDefault> ParseCodecPins(std::string_view codecText);
+// The facts of a whole codec text.
+CodecFacts ParseCodecFacts(std::string_view codecText);

@@ -66,14 +66,12 @@ EndpointPins PinsOfDevice(std::optional<unsigned> device) {
   return EndpointPins::kAnalog;  // 0, and 2 for a second analog output
 }
 
+// A sink's number property: decimal digits alone, as no card or device is numbered above 9999.
 std::optional<unsigned> DecimalProperty(const char* text) {
-  if (text == nullptr || *text == '\0') return std::nullopt;
-  unsigned value = 0;
-  for (const char* digit = text; *digit != '\0'; ++digit) {
-    if (!std::isdigit(static_cast<unsigned char>(*digit))) return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(*digit - '0');
-    if (value > 9999) return std::nullopt;  // no card or device is numbered this high
-  }
+  if (text == nullptr) return std::nullopt;
+  std::string_view digits = text;
+  const std::optional<unsigned> value = TakeDecimal(digits, 9999);
+  if (!digits.empty()) return std::nullopt;
   return value;
 }
 
@@ -162,7 +160,8 @@ KSJACK_DESCRIPTION DescribeJack(std::uint32_t config, OutputKind kind, std::size
   return jack;
 }
 
-// The endpoint among one codec's output pins of the kinds tried: their lowest association.
+// The endpoint among one codec's output pins of the kinds tried: their lowest association. An
+// HDMI or DisplayPort pin is an endpoint by itself, as Windows makes every such port one.
 std::vector<KSJACK_DESCRIPTION> DescribeLowestAssociation(std::vector<PinDefault> pins) {
   const auto lowest = std::min_element(pins.begin(), pins.end(), [](auto& a, auto& b) {
     return Association(a.config) < Association(b.config);
@@ -175,7 +174,12 @@ std::vector<KSJACK_DESCRIPTION> DescribeLowestAssociation(std::vector<PinDefault
     if (Sequence(a.config) != Sequence(b.config)) return Sequence(a.config) < Sequence(b.config);
     return a.node < b.node;
   });
-  if (association == kSinglePinAssociation) pins.resize(1);
+  const auto isPort = [](auto& pin) { return KindOf(pin.config) == OutputKind::kOtherDigital; };
+  if (association == kSinglePinAssociation || isPort(pins.front())) {
+    pins.resize(1);
+  } else {
+    pins.erase(std::remove_if(pins.begin(), pins.end(), isPort), pins.end());
+  }
 
   std::vector<KSJACK_DESCRIPTION> jacks;
   for (const PinDefault& pin : pins) {
@@ -235,7 +239,7 @@ std::optional<DefaultOutput> ChooseDefaultOutput(const std::vector<SoundCard>& c
       case DefaultSink::Kind::kNotAlsa:
         return DefaultOutput{std::nullopt};
       case DefaultSink::Kind::kAlsa:
-        return DefaultOutput{sink.card, PinsOfDevice(sink.device)};
+        return DefaultOutput{sink.card, PinsOfDevice(sink.device), sink.device};
     }
   }
   const std::optional<unsigned> card = ChooseDefaultCard(cards, alsaCard);
@@ -244,9 +248,26 @@ std::optional<DefaultOutput> ChooseDefaultOutput(const std::vector<SoundCard>& c
 }
 
 std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(std::vector<CodecPins> codecs,
-                                                      EndpointPins pins) {
-  std::stable_sort(codecs.begin(), codecs.end(),
-                   [](auto& a, auto& b) { return a.address < b.address; });
+                                                      EndpointPins pins,
+                                                      std::optional<unsigned> pcmDevice) {
+  const auto servesDevice = [&](const CodecPins& codec) {
+    return pcmDevice && std::find(codec.outputDevices.begin(), codec.outputDevices.end(),
+                                  *pcmDevice) != codec.outputDevices.end();
+  };
+  std::stable_sort(codecs.begin(), codecs.end(), [&](auto& a, auto& b) {
+    if (servesDevice(a) != servesDevice(b)) return servesDevice(a);
+    return a.address < b.address;
+  });
+  if (pins == EndpointPins::kHdmi && pcmDevice) {
+    for (const CodecPins& codec : codecs) {
+      for (const PinDefault& pin : codec.pins) {
+        const OutputKind kind = KindOf(pin.config);
+        if (kind == OutputKind::kOtherDigital && pin.pcmDevice == pcmDevice) {
+          return {DescribeJack(pin.config, kind, 1)};
+        }
+      }
+    }
+  }
   for (const std::vector<OutputKind>& kinds : KindsToTry(pins)) {
     for (const CodecPins& codec : codecs) {
       std::vector<PinDefault> outputs;

@@ -12,6 +12,7 @@
 struct CodecPins {
   unsigned address;  // the codec's address on the HD-Audio link, 0 to 15
   std::vector<PinDefault> pins;
+  std::vector<unsigned> outputDevices = {};  // the PCM devices its converters serve
 };
 
 struct SoundCard {
@@ -47,11 +48,12 @@ enum class EndpointPins {
   kHdmi,         // other digital outs: HDMI and DisplayPort
 };
 
-// The default audio output: a card and which of its pins, or (no card) an output that is not an
-// ALSA card's and so has no jack descriptions.
+// The default audio output: a card, which of its pins, and the PCM device when the sound server
+// names one; or (no card) an output that is not an ALSA card's and so has no jack descriptions.
 struct DefaultOutput {
   std::optional<unsigned> card;
   EndpointPins pins = EndpointPins::kAnalogFirst;
+  std::optional<unsigned> pcmDevice = std::nullopt;
 };
 
 // Whether ALSA_CARD is set to something, and so names the default card itself.
@@ -69,6 +71,9 @@ std::optional<DefaultOutput> ChooseDefaultOutput(const std::vector<SoundCard>& c
                                                  const DefaultSink& sink);
 
 // The jacks of the card's output endpoint made of `pins`, in the order the report lists them;
-// none when the codecs describe no such output pin.
+// none when the codecs describe no such output pin. With the endpoint's PCM device, the HDMI or
+// DisplayPort pin whose block names it is the endpoint, and otherwise the codecs whose
+// converters serve it are tried before the others.
 std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(
-    std::vector<CodecPins> codecs, EndpointPins pins = EndpointPins::kAnalogFirst);
+    std::vector<CodecPins> codecs, EndpointPins pins = EndpointPins::kAnalogFirst,
+    std::optional<unsigned> pcmDevice = std::nullopt);

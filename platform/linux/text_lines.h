@@ -1,15 +1,20 @@
-// Line by line through the text of a /proc file, fed in pieces as it is read.
+// Line by line through the text of a /proc file, fed in pieces as it is read, and the numbers in
+// its lines.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 // Joins the pieces of a text into its lines, each handed on without its newline; the last line
-// need not end in one. A line longer than kMaxLineBytes is passed over whole, however the pieces
-// cut it, so the lines handed on do not depend on the pieces: real lines are under 200 bytes,
-// and the memory it takes stays the same for a text of any size.
+// need not end in one. A line longer than kMaxLineBytes is handed on as its first kMaxLineBytes
+// bytes, however the pieces cut it, so the lines handed on do not depend on the pieces, nor what
+// a line says on how much text follows it: real lines are under 200 bytes, and the memory it
+// takes stays the same for a text of any size.
 //
 // The reader of the lines says, after each line, which lines it needs next: any line
 // (kAnyLine), or only those that begin with a given character. The others are passed over
@@ -24,7 +29,7 @@ class LineSplitter {
   template <typename OnLine>
   void Feed(std::string_view piece, OnLine&& onLine) {
     while (!piece.empty()) {
-      if (wanted_ != kAnyLine && partialSize_ == 0 && !overlong_) {
+      if (wanted_ != kAnyLine && partialSize_ == 0) {
         const std::size_t start = NextLineStartingWithWanted(piece);
         if (start == std::string_view::npos) {
           atLineStart_ = piece.back() == '\n';
@@ -38,20 +43,18 @@ class LineSplitter {
       piece = complete ? piece.substr(end + 1) : std::string_view();
       atLineStart_ = complete;
 
-      if (overlong_) {
-        overlong_ = !complete;
-      } else if (partialSize_ + part.size() > kMaxLineBytes) {
+      if (complete && partialSize_ == 0) {
+        // The common case: a whole line in one piece, read where it lies.
+        wanted_ = onLine(part.substr(0, kMaxLineBytes));
+        continue;
+      }
+      // What does not fit is the overlong line's tail, which is passed over.
+      const std::size_t kept = std::min(part.size(), kMaxLineBytes - partialSize_);
+      std::memcpy(partial_.data() + partialSize_, part.data(), kept);
+      partialSize_ += kept;
+      if (complete) {
+        wanted_ = onLine(std::string_view(partial_.data(), partialSize_));
         partialSize_ = 0;
-        overlong_ = !complete;
-      } else if (complete && partialSize_ == 0) {
-        wanted_ = onLine(part);  // the common case: a whole line in one piece, read where it lies
-      } else {
-        std::memcpy(partial_.data() + partialSize_, part.data(), part.size());
-        partialSize_ += part.size();
-        if (complete) {
-          wanted_ = onLine(std::string_view(partial_.data(), partialSize_));
-          partialSize_ = 0;
-        }
       }
     }
   }
@@ -59,9 +62,8 @@ class LineSplitter {
   // The text's last line, when it did not end in a newline; the splitter then starts afresh.
   template <typename OnLine>
   void Finish(OnLine&& onLine) {
-    if (!overlong_ && partialSize_ > 0) onLine(std::string_view(partial_.data(), partialSize_));
+    if (partialSize_ > 0) onLine(std::string_view(partial_.data(), partialSize_));
     partialSize_ = 0;
-    overlong_ = false;
     atLineStart_ = true;
     wanted_ = kAnyLine;
   }
@@ -77,8 +79,21 @@ class LineSplitter {
   }
 
   std::array<char, kMaxLineBytes> partial_;
-  std::size_t partialSize_ = 0;
-  bool overlong_ = false;    // inside a line that is being passed over, until its newline
-  bool atLineStart_ = true;  // the next byte fed begins a line
+  std::size_t partialSize_ = 0;  // 0 only at the start of a line
+  bool atLineStart_ = true;      // the next byte fed begins a line
   char wanted_ = kAnyLine;
 };
+
+// Reads a decimal number of at most `maxValue` from the front of `text`, consuming it.
+inline std::optional<unsigned> TakeDecimal(std::string_view& text, unsigned maxValue) {
+  unsigned value = 0;
+  std::size_t digits = 0;
+  while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) {
+    value = value * 10 + static_cast<unsigned>(text[digits] - '0');
+    if (value > maxValue) return std::nullopt;
+    ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  text.remove_prefix(digits);
+  return value;
+}

@@ -1,6 +1,6 @@
 // libFuzzer target: the text parsers of the Linux audio layer, and the rules on whatever they
 // find, must take any input without crashing, hanging or reading out of bounds, and the codec
-// parser must find the same pins however its text is cut into pieces.
+// parser must find the same facts however its text is cut into pieces.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,10 +14,13 @@
 
 namespace {
 
-bool SamePins(const std::vector<PinDefault>& a, const std::vector<PinDefault>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].node != b[i].node || a[i].config != b[i].config) return false;
+bool SameFacts(const CodecFacts& a, const CodecFacts& b) {
+  if (a.pins.size() != b.pins.size() || a.outputDevices != b.outputDevices) return false;
+  for (std::size_t i = 0; i < a.pins.size(); ++i) {
+    if (a.pins[i].node != b.pins[i].node || a.pins[i].config != b.pins[i].config ||
+        a.pins[i].pcmDevice != b.pins[i].pcmDevice) {
+      return false;
+    }
   }
   return true;
 }
@@ -30,13 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t pieceSize = 1 + (static_cast<std::size_t>(data[0]) << 8 | data[1]);
   const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  std::vector<PinDefault> pins = ParseCodecPins(text);
-  CodecPinParser parser;
+  CodecFacts facts = ParseCodecFacts(text);
+  CodecParser parser;
   for (std::size_t start = 0; start < text.size(); start += pieceSize) {
     parser.Feed(text.substr(start, pieceSize));
   }
-  if (!SamePins(parser.Finish(), pins)) std::abort();
-  DescribeEndpointJacks({{0, pins}, {1, std::move(pins)}});
+  if (!SameFacts(parser.Finish(), facts)) std::abort();
+  const std::optional<unsigned> device =
+      facts.outputDevices.empty() ? std::nullopt : std::optional(facts.outputDevices.front());
+  for (const EndpointPins pins : {EndpointPins::kAnalogFirst, EndpointPins::kHdmi}) {
+    DescribeEndpointJacks({{0, facts.pins, facts.outputDevices}, {1, facts.pins}}, pins, device);
+  }
 
   const std::vector<SoundCard> cards = ParseCardList(text);
   ChooseDefaultCard(cards, std::nullopt);

@@ -55,6 +55,13 @@ HDMI connector  Generic degital connector : Color( 0x000000 )
   
 )";
 
+// The report of one HDMI port of the colour `rgb` (0xRRGGBB): the marked copies of the HDMI
+// machines colour the ports they tell apart.
+std::string PortReport(const char* rgb) {
+  return std::string("[Device Tolopoly API]\nHDMI connector  Generic degital connector : Color( ") +
+         rgb + " )\n  \n";
+}
+
 TEST(AlsaAudioLayer, ReportsTheRearJacksOfADesktop) {
   const CapturedRun run = Report(*Enumerator("desktop").Get());
   EXPECT_EQ(run.out, R"([Device Tolopoly API]
@@ -189,6 +196,70 @@ INSTANTIATE_TEST_SUITE_P(
          "[Device Tolopoly API]\n",
          1},
         {"no server", "laptop-and-hdmi", std::nullopt, kNoServer, kHdmiReport, 1},
+        // A notebook whose Intel HDMI codec has three ports (devices 3, 7 and 8), and its marked
+        // copy, whose ports 7 and 8 are green and red.
+        {"one port of three", "hdmi-ports", std::nullopt, {Kind::kAlsa, 0, 7}, kHdmiReport, 1},
+        {"one port of three, no server", "hdmi-ports", std::nullopt, kNoServer, kHdmiReport, 1},
+        {"the analog card beside it",
+         "hdmi-ports",
+         std::nullopt,
+         {Kind::kAlsa, 1, 0},
+         R"([Device Tolopoly API]
+  Generic analog connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+Right-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+)",
+         1},
+        {"port of device 3",
+         "hdmi-ports-marked",
+         std::nullopt,
+         {Kind::kAlsa, 0, 3},
+         kHdmiReport,
+         1},
+        {"port of device 7",
+         "hdmi-ports-marked",
+         std::nullopt,
+         {Kind::kAlsa, 0, 7},
+         PortReport("0x00FF00"),
+         1},
+        {"port of device 8",
+         "hdmi-ports-marked",
+         std::nullopt,
+         {Kind::kAlsa, 0, 8},
+         PortReport("0xFF0000"),
+         1},
+        {"ALSA_CARD: the first port", "hdmi-ports-marked", "0", kNoServer, kHdmiReport, 0},
+        // A notebook whose NVIDIA card has four codecs of one port each (devices 3, 7, 8, 9),
+        // and its marked copy, whose port 8 is blue.
+        {"one codec's port", "nvidia-ports", std::nullopt, {Kind::kAlsa, 1, 8}, kHdmiReport, 1},
+        {"the port of device 8",
+         "nvidia-ports-marked",
+         std::nullopt,
+         {Kind::kAlsa, 1, 8},
+         PortReport("0x0000FF"),
+         1},
+        {"the port of device 9",
+         "nvidia-ports-marked",
+         std::nullopt,
+         {Kind::kAlsa, 1, 9},
+         kHdmiReport,
+         1},
+        // Two analog codecs of one card: the second one's converter serves device 2.
+        {"the codec of device 2",
+         "two-codecs",
+         std::nullopt,
+         {Kind::kAlsa, 0, 2},
+         "[Device Tolopoly API]\n  Generic analog connector : Color( 0x000000 )\n  FRONT_LEFT "
+         "FRONT_RIGHT \n",
+         1},
+        {"the codec of device 0",
+         "two-codecs",
+         std::nullopt,
+         {Kind::kAlsa, 0, 0},
+         "[Device Tolopoly API]\nrear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )\n  "
+         "FRONT_LEFT FRONT_RIGHT \n",
+         1},
         {"ALSA_CARD wins and the server is not asked",
          "laptop-and-hdmi",
          "PCH",

@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
          {0x3, 0xC, 0x30, 0x600, 0x600, 0}},
         // Digital pins carry no speaker positions.
         {{{0x05, 0x18560010}}, {0}},
-        {{{0x05, 0x18560010}, {0x06, 0x18560011}}, {0, 0}},
+        {{{0x1e, 0x01441110}, {0x1f, 0x01441111}}, {0, 0}},
     }));
 
 TEST(DescribeEndpointJacks, LeavesOutPinsThatAreNoOutputsOrNotConnected) {
@@ -382,13 +382,15 @@ struct PinsCase {
   std::vector<CodecPins> codecs;
   EndpointPins pins;
   std::vector<COLORREF> colors;  // of the jacks listed
+  std::optional<unsigned> pcmDevice = std::nullopt;
 };
 void PrintTo(const PinsCase& c, std::ostream* os) { *os << c.name; }
 
 class EndpointPinsOfDevice : public testing::TestWithParam<PinsCase> {};
 
 TEST_P(EndpointPinsOfDevice, AreTheFirstCodecsPinsOfThatKind) {
-  EXPECT_EQ(ColorsOf(DescribeEndpointJacks(GetParam().codecs, GetParam().pins)), GetParam().colors);
+  const PinsCase& c = GetParam();
+  EXPECT_EQ(ColorsOf(DescribeEndpointJacks(c.codecs, c.pins, c.pcmDevice)), c.colors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -409,6 +411,82 @@ INSTANTIATE_TEST_SUITE_P(
          {{0, {{0x05, 0x18560010}}}},
          Pins::kAnalogFirst,
          {0x000000}},
+    }));
+
+// HDMI and DisplayPort pins as the kernel prints them: in the rear (0x18), digital other out
+// (5), "other digital" connector (6), association 1, sequence 0; colours tell them apart here.
+constexpr std::uint32_t kPort = 0x18560010;       // no colour
+constexpr std::uint32_t kGreenPort = 0x18564010;  // green
+constexpr std::uint32_t kRedPort = 0x18565010;    // red
+// Three ports of one codec, with the PCM devices their blocks name.
+const std::vector<CodecPins> kThreePortCodec = {
+    {0, {{0x05, kPort, 3}, {0x06, kGreenPort, 7}, {0x07, kRedPort, 8}}}};
+// Four codecs of one port each.
+const std::vector<CodecPins> kFourPortCodecs = {
+    {0, {{0x05, kPort, 3}}},
+    {1, {{0x05, kPort, 7}}},
+    {2, {{0x05, kGreenPort, 8}}},
+    {3, {{0x05, kRedPort, 9}}},
+};
+// Two analog codecs, and an HDMI one, with the devices their converters serve.
+const std::vector<CodecPins> kConvertingCodecs = {
+    {0, {{0x14, 0x01014010}}, {0}},  // green line out
+    {1, {{0x14, 0x01016010}}, {2}},  // orange line out
+    {2, {{0x1e, 0x01445130}}, {1}},  // red S/PDIF out
+    {3, {{0x05, kPort}}, {}},        // an HDMI port without a converter's device
+    {4, {{0x05, kGreenPort}}, {3}},  // an HDMI port whose converter serves device 3
+    {5, {{0x1e, 0x01443130}}, {}},   // blue S/PDIF out
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, EndpointPinsOfDevice,
+    testing::ValuesIn(std::vector<PinsCase>{
+        {"one port of several", kThreePortCodec, Pins::kHdmi, {0x000000}},
+        {"one port of several, analog first", kThreePortCodec, Pins::kAnalogFirst, {0x000000}},
+        {"the port that names device 7", kThreePortCodec, Pins::kHdmi, {0x00FF00}, 7},
+        {"the port that names device 8", kThreePortCodec, Pins::kHdmi, {0xFF0000}, 8},
+        {"no port names the device", kThreePortCodec, Pins::kHdmi, {0x000000}, 9},
+        {"the codec whose port names it", kFourPortCodecs, Pins::kHdmi, {0x00FF00}, 8},
+        {"the last codec's port", kFourPortCodecs, Pins::kHdmi, {0xFF0000}, 9},
+        {"a named port that is not connected",
+         {{0, {{0x05, kPort, 3}, {0x06, 0x58564010, 7}}}},
+         Pins::kHdmi,
+         {0x000000},
+         7},
+        {"a port leads its association alone",
+         {{0, {{0x06, 0x18564011}, {0x05, 0x18565010}, {0x1e, 0x01441112}}}},
+         Pins::kAnalogFirst,
+         {0xFF0000}},
+        {"a group led by S/PDIF drops its ports",
+         {{0, {{0x05, 0x18564011}, {0x1e, 0x01445110}, {0x1f, 0x01443112}}}},
+         Pins::kAnalogFirst,
+         {0xFF0000, 0x0000FF}},
+        {"ports of association 2",
+         {{0, {{0x06, 0x18565021}, {0x05, 0x18564020}}}},
+         Pins::kHdmi,
+         {0x00FF00}},
+        {"the codec whose converter serves device 2",
+         kConvertingCodecs,
+         Pins::kAnalog,
+         {0xFFA500},
+         2},
+        {"the codec whose converter serves device 0",
+         kConvertingCodecs,
+         Pins::kAnalog,
+         {0x00FF00},
+         0},
+        {"a converter's codec without pins of the kind",
+         kConvertingCodecs,
+         Pins::kSpdif,
+         {0xFF0000},
+         0},
+        {"no converter serves the device: by address",
+         {{0, {{0x14, 0x01014010}}, {0}}, {1, {{0x14, 0x01016010}}, {0}}},
+         Pins::kAnalog,
+         {0x00FF00},
+         2},
+        {"the HDMI codec whose converter serves it", kConvertingCodecs, Pins::kHdmi, {0x00FF00}, 3},
+        {"no port and no converter names it", kConvertingCodecs, Pins::kHdmi, {0x000000}, 7},
     }));
 
 }  // namespace

@@ -8,10 +8,23 @@
 #include "jack_rules.h"
 
 inline bool operator==(const PinDefault& a, const PinDefault& b) {
-  return a.node == b.node && a.config == b.config;
+  return a.node == b.node && a.config == b.config && a.pcmDevice == b.pcmDevice;
 }
 inline void PrintTo(const PinDefault& pin, std::ostream* os) {
-  *os << std::hex << "{node 0x" << pin.node << ", 0x" << pin.config << "}" << std::dec;
+  *os << std::hex << "{node 0x" << pin.node << ", 0x" << pin.config << std::dec;
+  if (pin.pcmDevice) *os << ", device " << *pin.pcmDevice;
+  *os << "}";
+}
+
+inline bool operator==(const CodecFacts& a, const CodecFacts& b) {
+  return a.pins == b.pins && a.outputDevices == b.outputDevices;
+}
+inline void PrintTo(const CodecFacts& facts, std::ostream* os) {
+  *os << "{pins {";
+  for (const PinDefault& pin : facts.pins) PrintTo(pin, os);
+  *os << "}, output devices {";
+  for (const unsigned device : facts.outputDevices) *os << " " << device;
+  *os << " }}";
 }
 
 inline bool operator==(const SoundCard& a, const SoundCard& b) {

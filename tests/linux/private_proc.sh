@@ -73,6 +73,16 @@ rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x808080 )
 hdmi_report="$header"'HDMI connector  Generic degital connector : Color( 0x000000 )
   
 '
+# The ports that the marked copies of the HDMI machines colour.
+green_port_report="$header"'HDMI connector  Generic degital connector : Color( 0x00FF00 )
+  
+'
+red_port_report="$header"'HDMI connector  Generic degital connector : Color( 0xFF0000 )
+  
+'
+blue_port_report="$header"'HDMI connector  Generic degital connector : Color( 0x0000FF )
+  
+'
 spdif_report="$header"'rear-mounted panel  RCA jack : Color( 0x000000 )
   
 '

@@ -63,7 +63,8 @@ use_sink() {
 
 # The cases both servers are asked, with their sinks already made: "analog" on card 1, device 0;
 # "hdmi" on card 0, device 3; "spdif" on card 0, device 1; "pcm" on card 1, device 0, in
-# PipeWire's own property names only; "virtual", no ALSA card.
+# PipeWire's own property names only; "virtual", no ALSA card; "port7" and "port8" on card 0,
+# devices 7 and 8; "nvidia8" on card 1, device 8.
 cases_with_sinks() {
   local server=$1
   use_sink analog
@@ -86,6 +87,26 @@ cases_with_sinks() {
   use_sink virtual
   session_run "$server-not-alsa" "$fixtures/laptop-and-hdmi"
   expect "$server-not-alsa" "$header" "" 0
+
+  # One port of an HDMI codec of three, the one the sink's device names; on the marked copy,
+  # ports 7 and 8 are green and red.
+  use_sink hdmi
+  session_run "$server-hdmi-port-3" "$fixtures/hdmi-ports-marked"
+  expect "$server-hdmi-port-3" "$hdmi_report" "" 0
+  use_sink port7
+  session_run "$server-hdmi-one-port" "$fixtures/hdmi-ports"
+  expect "$server-hdmi-one-port" "$hdmi_report" "" 0
+  session_run "$server-hdmi-port-7" "$fixtures/hdmi-ports-marked"
+  expect "$server-hdmi-port-7" "$green_port_report" "" 0
+  session_run "$server-alsa-card-hdmi" "$fixtures/hdmi-ports-marked" ALSA_CARD=0
+  expect "$server-alsa-card-hdmi" "$hdmi_report" "" 0
+  use_sink port8
+  session_run "$server-hdmi-port-8" "$fixtures/hdmi-ports-marked"
+  expect "$server-hdmi-port-8" "$red_port_report" "" 0
+  # One codec of four, each with one port; on the marked copy, port 8 is blue.
+  use_sink nvidia8
+  session_run "$server-nvidia-port-8" "$fixtures/nvidia-ports-marked"
+  expect "$server-nvidia-port-8" "$blue_port_report" "" 0
 }
 
 # --- PulseAudio
@@ -96,7 +117,10 @@ start pulseaudio pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file
   -L "module-null-sink sink_name=hdmi sink_properties='alsa.card=0 alsa.device=3'" \
   -L "module-null-sink sink_name=spdif sink_properties='alsa.card=0 alsa.device=1'" \
   -L "module-null-sink sink_name=pcm sink_properties='api.alsa.pcm.card=1 api.alsa.pcm.device=0'" \
-  -L "module-null-sink sink_name=virtual"
+  -L "module-null-sink sink_name=virtual" \
+  -L "module-null-sink sink_name=port7 sink_properties='alsa.card=0 alsa.device=7'" \
+  -L "module-null-sink sink_name=port8 sink_properties='alsa.card=0 alsa.device=8'" \
+  -L "module-null-sink sink_name=nvidia8 sink_properties='alsa.card=1 alsa.device=8'"
 # Waiting for the socket, not asking with pactl: a client's library makes the server's folder
 # itself, and a server starting at that moment may then fail to make it.
 if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
@@ -123,6 +147,8 @@ stop_started
 session silent
 session_run no-server "$fixtures/laptop-and-hdmi"
 expect no-server "$hdmi_report" "" 0
+session_run no-server-hdmi-ports "$fixtures/hdmi-ports-marked"
+expect no-server-hdmi-ports "$hdmi_report" "" 0
 mkdir -p "$XDG_RUNTIME_DIR/pulse"
 start silent-socket python3 -c '
 import socket, sys, time
@@ -155,7 +181,8 @@ start pipewire-pulse pipewire-pulse
 if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
   for sink in "analog alsa.card=1 alsa.device=0" "hdmi alsa.card=0 alsa.device=3" \
     "spdif alsa.card=0 alsa.device=1" "pcm api.alsa.pcm.card=1 api.alsa.pcm.device=0" \
-    "virtual"; do
+    "virtual" "port7 alsa.card=0 alsa.device=7" "port8 alsa.card=0 alsa.device=8" \
+    "nvidia8 alsa.card=1 alsa.device=8"; do
     read -r name properties <<<"$sink"
     pw-cli create-node adapter "{ factory.name=support.null-audio-sink node.name=$name
       media.class=Audio/Sink object.linger=true audio.position=[FL FR] $properties }" >/dev/null
