@@ -2,14 +2,15 @@
 # Runs every test: the native suite with whole runs in a private /proc (also with real sound
 # servers), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows
 # build with its tests under Wine, the codec parser's fuzz target for a bounded time, and the
-# release: both packages made as scripts/package.sh makes them, then checked as users meet them.
+# release: both packages made as scripts/package.sh makes them, then checked as users meet them,
+# and made twice more, elsewhere, to show that it is rebuilt bit for bit.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
 require_packages cmake g++ make libgtest-dev googletest clang-format clang libclang-rt-dev util-linux \
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon python3 \
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
-  gzip dpkg-dev lintian man-db mandoc groff unzip
+  gzip dpkg-dev zip lintian man-db mandoc groff unzip
 
 jobs=$(nproc 2>/dev/null || echo 2)
 step() { printf '\n== %s\n' "$*"; }
@@ -31,5 +32,8 @@ bash tests/packaging/check_debian_package.sh "dist/jackreport_${version}_amd64.d
 bash tests/windows/report_with_test_audio_server.sh cmake/wine-run.sh \
   build/mingw/wine-test-audio-server "dist/jackreport-${version}-win32.zip" \
   build/mingw/tests/jackreport_test_audio_server.dll i686-w64-mingw32-windres "$version"
+
+step "the release, rebuilt bit for bit"
+bash scripts/check_reproducible.sh
 
 step "all tests passed"

@@ -45,10 +45,20 @@ wait_for() {
 
 # The environment a desktop session gives its programs: the server's runtime folder and a home.
 session() {
-  export XDG_RUNTIME_DIR=$work/$1/runtime HOME=$work/$1/home
+  export XDG_RUNTIME_DIR=$work/$1/runtime HOME=$work/$1/home XDG_CONFIG_HOME=$work/$1/home/.config
   mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
 }
+
+# The servers and their clients read the settings their packages install, never the machine's
+# own in /etc: an empty daemon.conf and client.conf for PulseAudio and libpulse (a machine's
+# default-server would send the clients elsewhere), the packages' own folders for PipeWire and
+# WirePlumber.
+: >"$work/daemon.conf"
+: >"$work/client.conf"
+export PULSE_CONFIG=$work/daemon.conf PULSE_CLIENTCONFIG=$work/client.conf
+export PIPEWIRE_CONFIG_DIR=/usr/share/pipewire WIREPLUMBER_CONFIG_DIR=/usr/share/wireplumber
+unset PULSE_SERVER PULSE_COOKIE DBUS_SESSION_BUS_ADDRESS
 session_run() {  # session_run NAME TREE [VAR=VALUE...]: run, in the session's environment
   local name=$1 tree=$2
   shift 2

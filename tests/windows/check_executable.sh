@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # check_executable.sh OBJDUMP EXE: jackreport.exe is a 32-bit x86 console program for Windows 6.0
-# and later that asks to run as the invoking user and imports only DLLs that Windows ships.
+# and later, with the usual security flags, that asks to run as the invoking user and imports only
+# DLLs that Windows ships.
 set -u
 objdump=$1
 exe=$2
@@ -16,6 +17,12 @@ grep -qE '^Subsystem[[:space:]]+00000003' <<<"$headers" || fail "not a console p
 grep -qE '^MajorSubsystemVersion[[:space:]]+6$' <<<"$headers" &&
   grep -qE '^MinorSubsystemVersion[[:space:]]+0$' <<<"$headers" ||
   fail "subsystem version is not 6.0"
+
+# The security flags Microsoft's linker gives a console program.
+for flag in DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE; do
+  sed -n '/^DllCharacteristics/,/^SizeOfStackReserve/p' <<<"$headers" | grep -qw "$flag" ||
+    fail "DllCharacteristics lack $flag"
+done
 
 # Resource type 24 (manifest), id 1: the one Windows reads at process start.
 grep -A1 'Entry: ID: 0x000018,' <<<"$headers" | grep -q 'Name Table' &&
@@ -33,5 +40,5 @@ while read -r dll; do
   tr 'A-Z' 'a-z' <<<"$dll" | grep -qE "$allowed" || fail "imports $dll"
 done <<<"$imports"
 
-[ "$failures" -eq 0 ] && echo "jackreport.exe: PE32 i386 console, manifest asInvoker, imports: $(echo $imports)"
+[ "$failures" -eq 0 ] && echo "jackreport.exe: PE32 i386 console, ASLR, DEP, TS-aware, manifest asInvoker, imports: $(echo $imports)"
 exit $((failures > 0))

@@ -15,7 +15,15 @@ add_test(NAME windows_report_under_wine
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_under_wine.sh
           ${wine_run} ${wine_state} $<TARGET_FILE:jackreport>)
 
-set_tests_properties(unit_tests windows_report_under_wine PROPERTIES
+# The same runs on a machine whose own ALSA configuration is broken: they must not notice.
+add_test(NAME windows_report_under_wine_beside_broken_alsa_hook
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_under_wine_beside_broken_alsa_hook.sh
+          ${wine_run} ${wine_state} $<TARGET_FILE:jackreport>)
+set_tests_properties(windows_report_under_wine_beside_broken_alsa_hook PROPERTIES
+  SKIP_RETURN_CODE 77)
+
+set_tests_properties(unit_tests windows_report_under_wine
+  windows_report_under_wine_beside_broken_alsa_hook PROPERTIES
   FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix)
 
 # The shipped program's whole run through Wine's real class activation, to the test doubles of a
