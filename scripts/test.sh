@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Runs every test: the native suite with whole runs in a private /proc (also with real sound
-# servers), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows
-# build with its tests under Wine, the codec parser's fuzz target for a bounded time, and the
-# release: both packages made as scripts/package.sh makes them, then checked as users meet them,
-# and made twice more, elsewhere, to show that it is rebuilt bit for bit.
+# servers) and on a real kernel in a virtual machine, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the Windows build with its tests under Wine, the codec parser's
+# fuzz target for a bounded time, and the release: both packages made as scripts/package.sh makes
+# them, then checked as users meet them, and made twice more, elsewhere, to show that it is
+# rebuilt bit for bit.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
 require_packages cmake g++ make libgtest-dev googletest clang-format clang libclang-rt-dev util-linux \
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon python3 \
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
-  gzip dpkg-dev zip lintian man-db mandoc groff unzip
+  gzip dpkg-dev zip lintian man-db mandoc groff unzip \
+  qemu-system-x86 linux-image-amd64 busybox-static kmod udev
 
 jobs=$(nproc 2>/dev/null || echo 2)
 step() { printf '\n== %s\n' "$*"; }

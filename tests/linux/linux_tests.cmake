@@ -23,3 +23,11 @@ add_test(NAME linux_report_with_sound_server
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_with_sound_server.sh
           $<TARGET_FILE:jackreport> ${CMAKE_CURRENT_LIST_DIR}/asound)
 set_tests_properties(linux_report_with_sound_server PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL ON)
+# The same on a real kernel: a virtual machine of the test's own boots the installed kernel with
+# emulated sound cards and runs the program, and the sound servers, on what its drivers write.
+# Not in the sanitizers' build: the guest's minute and a half is spent once.
+if(NOT sanitizer)
+  add_test(NAME linux_report_on_real_kernel
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_on_real_kernel.sh $<TARGET_FILE:jackreport>)
+  set_tests_properties(linux_report_on_real_kernel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1200)
+endif()

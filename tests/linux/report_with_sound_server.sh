@@ -13,35 +13,9 @@ for command in pulseaudio pactl pipewire pipewire-pulse wireplumber pw-cli dbus-
   command -v "$command" >/dev/null || { echo "SKIP: $command is not installed"; exit 77; }
 done
 
-# Everything started here is stopped here, last first, by the ids noted when it started.
-started_pids=()
-stop_started() {
-  local i
-  for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do
-    kill "${started_pids[i]}" 2>/dev/null
-    wait "${started_pids[i]}" 2>/dev/null
-  done
-  started_pids=()
-}
+logs=$work
+. "$(dirname "$0")/started_servers.sh"
 trap 'stop_started; rm -rf "$work"' EXIT
-
-# start NAME COMMAND...: starts a server in the background, its output in $work/NAME.log.
-start() {
-  local name=$1
-  shift
-  "$@" >"$work/$name.log" 2>&1 &
-  started_pids+=($!)
-}
-
-# wait_for COMMAND...: retries COMMAND for up to ten seconds.
-wait_for() {
-  local attempt
-  for attempt in $(seq 100); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # The environment a desktop session gives its programs: the server's runtime folder and a home.
 session() {
@@ -63,12 +37,6 @@ session_run() {  # session_run NAME TREE [VAR=VALUE...]: run, in the session's e
   local name=$1 tree=$2
   shift 2
   run "$name" "$tree" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" HOME="$HOME" "$@"
-}
-
-# use_sink NAME: makes NAME the default sink, and waits until the server says so.
-use_sink() {
-  pactl set-default-sink "$1" && wait_for sh -c "[ \"\$(pactl get-default-sink)\" = $1 ]" ||
-    fail "the default sink could not be set to $1"
 }
 
 # The cases both servers are asked, with their sinks already made: "analog" on card 1, device 0;

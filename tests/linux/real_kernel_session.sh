@@ -1,0 +1,109 @@
+#!/bin/bash
+# real_kernel_session.sh JACKREPORT RESULTS: the first process of the virtual machine that
+# report_on_real_kernel.sh boots, run from this machine's own root (read-only, with tmpfs on
+# /tmp and /run). Runs jackreport as a user would: with no sound server, with ALSA_CARD naming
+# each card, and with PulseAudio's and then PipeWire's own sinks of the kernel's cards as the
+# default; each run leaves NAME.out, NAME.err and NAME.status in RESULTS. Then it powers the
+# machine off.
+jackreport=$1
+results=$2
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp/home XDG_RUNTIME_DIR=/run/user/0 LC_ALL=C
+mount -t proc proc /proc
+mount -t sysfs sysfs /sys
+mount -t devtmpfs devtmpfs /dev
+mkdir -p /dev/shm /dev/pts "$HOME" "$XDG_RUNTIME_DIR"
+mount -t tmpfs tmpfs /dev/shm
+mount -t devpts devpts /dev/pts
+chmod 700 "$XDG_RUNTIME_DIR"
+awk '{ print int($1) }' /proc/uptime >"$results/boot-seconds"
+# The sound servers and ALSA read the settings their packages install, never this machine's own.
+for settings in /etc/alsa /etc/pulse /etc/pipewire /etc/wireplumber; do
+  [ -d "$settings" ] && mount -t tmpfs tmpfs "$settings"
+done
+trap 'sync; echo o >/proc/sysrq-trigger' EXIT
+
+# What the kernel wrote, for whoever reads the results.
+cp -R /proc/asound "$results/asound" 2>/dev/null
+dmesg >"$results/dmesg.txt"
+
+run() {  # run NAME [VAR=VALUE...]
+  local name=$1
+  shift
+  env "$@" "$jackreport" >"$results/$name.out" 2>"$results/$name.err"
+  echo $? >"$results/$name.status"
+}
+
+# Software emulation is slow: the servers may take longer than on the host to answer.
+logs=$results
+wait_seconds=30
+fail() { echo "guest: $*" >>"$results/failures.log"; }
+. "$(dirname "$0")/started_servers.sh"
+
+# The sink of card CARD and device DEVICE, by the properties the server gave it.
+sink_of() {
+  pactl list sinks | awk -v card="$1" -v device="$2" '
+    /^Sink #/ { name = ""; c = ""; d = "" }
+    /^\tName: / { name = $2 }
+    /alsa\.card = / { c = $3; gsub(/"/, "", c) }
+    /alsa\.device = / { d = $3; gsub(/"/, "", d) }
+    name != "" && c == card && d == device { print name; exit }'
+}
+
+# run_with_sink NAME CARD DEVICE: runs with the server's sink of that card and device as the
+# default; not at all when the server made none.
+run_with_sink() {
+  local sink
+  sink=$(sink_of "$2" "$3")
+  if [ -z "$sink" ]; then
+    fail "$1: the server made no sink of card $2, device $3"
+    return
+  fi
+  use_sink "$sink" && run "$1"
+}
+
+run lowest-card
+run alsa-card-0 ALSA_CARD=0
+run alsa-card-1 ALSA_CARD=1
+
+# --- PulseAudio, with its own sinks of the kernel's cards: each card's profile, and card 0's
+# second analog device.
+start pulseaudio pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+  -L module-native-protocol-unix -L "module-alsa-card device_id=0" \
+  -L "module-alsa-card device_id=1" -L "module-alsa-sink device=hw:0,2 sink_name=card0_device2"
+if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
+  pactl list sinks >"$results/pulseaudio-sinks.txt"
+  for sink in "card-0 0 0" "card-0-device-2 0 2" "card-1 1 0"; do
+    read -r name card device <<<"$sink"
+    run_with_sink "pulseaudio-$name" "$card" "$device"
+  done
+else
+  fail "pulseaudio did not start"
+fi
+stop_started
+
+# --- PipeWire, with WirePlumber making the sinks of the cards that udev reports
+/lib/systemd/systemd-udevd --daemon >"$results/udevd.log" 2>&1
+udevadm trigger --action=add && udevadm settle
+# WirePlumber's logind plugin needs these folders, or it leaves PipeWire.
+mkdir -p /run/systemd/seats /run/systemd/sessions /run/systemd/users /run/systemd/machines
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+start dbus dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS"
+wait_for test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start"
+start pipewire pipewire
+wait_for test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "pipewire did not start"
+start wireplumber wireplumber
+start pipewire-pulse pipewire-pulse
+if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" &&
+  wait_for sh -c 'pactl list short sinks | grep -c alsa_output | grep -qx 2'; then
+  pactl list sinks >"$results/pipewire-sinks.txt"
+  for sink in "card-0 0 0" "card-1 1 0"; do
+    read -r name card device <<<"$sink"
+    run_with_sink "pipewire-$name" "$card" "$device"
+  done
+else
+  fail "pipewire made no sinks of the cards"
+fi
+stop_started
+udevadm control --exit 2>/dev/null
+
+touch "$results/done"

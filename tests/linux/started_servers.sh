@@ -1,0 +1,37 @@
+# Sourced by the whole runs with sound servers: `start` starts a server in the background and
+# notes its process id, `stop_started` stops every one of them by that id, last first. The
+# sourcing script sets `logs` (the folder for the servers' output) and defines `fail`; it may set
+# `wait_seconds` (10 when not set).
+started_pids=()
+stop_started() {
+  local i
+  for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do
+    kill "${started_pids[i]}" 2>/dev/null
+    wait "${started_pids[i]}" 2>/dev/null
+  done
+  started_pids=()
+}
+
+# start NAME COMMAND...: starts a server in the background, its output in $logs/NAME.log.
+start() {
+  local name=$1
+  shift
+  "$@" >"$logs/$name.log" 2>&1 &
+  started_pids+=($!)
+}
+
+# wait_for COMMAND...: retries COMMAND for up to $wait_seconds seconds.
+wait_for() {
+  local attempt
+  for attempt in $(seq $((${wait_seconds:-10} * 10))); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# use_sink NAME: makes NAME the default sink, and waits until the server says so.
+use_sink() {
+  pactl set-default-sink "$1" && wait_for sh -c "[ \"\$(pactl get-default-sink)\" = '$1' ]" ||
+    { fail "the default sink could not be set to $1"; return 1; }
+}
