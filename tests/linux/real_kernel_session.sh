@@ -86,13 +86,7 @@ stop_started
 udevadm trigger --action=add && udevadm settle
 # WirePlumber's logind plugin needs these folders, or it leaves PipeWire.
 mkdir -p /run/systemd/seats /run/systemd/sessions /run/systemd/users /run/systemd/machines
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-start dbus dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS"
-wait_for test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not start"
-start pipewire pipewire
-wait_for test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "pipewire did not start"
-start wireplumber wireplumber
-start pipewire-pulse pipewire-pulse
+start_pipewire "$XDG_RUNTIME_DIR/bus"
 if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" &&
   wait_for sh -c 'pactl list short sinks | grep -c alsa_output | grep -qx 2'; then
   pactl list sinks >"$results/pipewire-sinks.txt"

@@ -149,13 +149,7 @@ stop_started
 
 # --- PipeWire, with WirePlumber keeping the default sink on a session bus of the test's own
 session pipewire
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/pipewire/bus
-start dbus dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS"
-wait_for test -S "$work/pipewire/bus" || fail "the session bus did not start"
-start pipewire pipewire
-wait_for test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "pipewire did not start"
-start wireplumber wireplumber
-start pipewire-pulse pipewire-pulse
+start_pipewire "$work/pipewire/bus"
 if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
   for sink in "analog alsa.card=1 alsa.device=0" "hdmi alsa.card=0 alsa.device=3" \
     "spdif alsa.card=0 alsa.device=1" "pcm api.alsa.pcm.card=1 api.alsa.pcm.device=0" \

@@ -35,3 +35,15 @@ use_sink() {
   pactl set-default-sink "$1" && wait_for sh -c "[ \"\$(pactl get-default-sink)\" = '$1' ]" ||
     { fail "the default sink could not be set to $1"; return 1; }
 }
+
+# start_pipewire BUS: PipeWire with WirePlumber and its PulseAudio-compatible server, on a D-Bus
+# session bus of their own at the socket BUS, in the session's XDG_RUNTIME_DIR.
+start_pipewire() {
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$1
+  start dbus dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS"
+  wait_for test -S "$1" || fail "the session bus did not start"
+  start pipewire pipewire
+  wait_for test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "pipewire did not start"
+  start wireplumber wireplumber
+  start pipewire-pulse pipewire-pulse
+}
