@@ -86,11 +86,14 @@ char CodecParser::TakeLine(std::string_view line) {
   if (StartsWith(line, kNodePrefix)) {
     // Every node starts a new block; only pins and converters say anything worth reading.
     EndBlock();
-    if (line.find(kPinComplex) != std::string_view::npos) {
+    // The widget's type stands in brackets after its number: "Node 0x14 [Pin Complex] ...".
+    const std::size_t type = line.find('[', kNodePrefix.size());
+    const std::string_view typed = type == std::string_view::npos ? "" : line.substr(type);
+    if (StartsWith(typed, kPinComplex)) {
       const std::optional<std::uint32_t> node = LeadingHex(line.substr(kNodePrefix.size()));
       block_ = node ? Block::kPin : Block::kOther;
       pinNode_ = node.value_or(0);
-    } else if (line.find(kAudioOutput) != std::string_view::npos) {
+    } else if (StartsWith(typed, kAudioOutput)) {
       block_ = Block::kConverter;
     }
   } else if (block_ == Block::kPin) {
@@ -98,8 +101,10 @@ char CodecParser::TakeLine(std::string_view line) {
   } else if (block_ == Block::kConverter) {
     TakeConverterLine(WithoutLeadingBlanks(line));
   }
-  // Outside the blocks worth reading only the next node's line can matter.
-  return block_ == Block::kOther ? kNodePrefix.front() : LineSplitter::kAnyLine;
+  // Outside the blocks worth reading only the next node's line can matter, and so it is after
+  // a pin's default: the kernel prints a block's controls before it.
+  const bool blockRead = block_ == Block::kOther || (block_ == Block::kPin && pinConfig_);
+  return blockRead ? kNodePrefix.front() : LineSplitter::kAnyLine;
 }
 
 void CodecParser::TakePinLine(std::string_view content) {

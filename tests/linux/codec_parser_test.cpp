@@ -128,9 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
          kHdmiPin5 + "  Control: name=\"HDMI/DP,pcm=3 Jack\", index=0, device=0\n" +
              "  Control: name=\"ELD\", index=0, device=9\n" + kHdmiDefault,
          {{{0x05, 0x18560010, 3}}, {}}},
+        // The kernel prints a block's controls before its default: what follows is not read.
         {"a control after the default",
          kHdmiPin5 + kHdmiDefault + "  Control: name=\"ELD\", index=0, device=10\n",
-         {{{0x05, 0x18560010, 10}}, {}}},
+         {{{0x05, 0x18560010}}, {}}},
         {"other controls name none",
          kHdmiPin5 + "  Control: name=\"IEC958 Playback Switch\", index=0, device=0\n" +
              "  Control: name=\"HDMI/DP Jack\", index=0, device=0\n" + kHdmiDefault,
