@@ -24,9 +24,10 @@ struct CodecFacts {
 
 // Every "Node 0xNN [Pin Complex]" block that holds a "Pin Default 0xXXXXXXXX" line gives one pin;
 // the block's ELD control ("device=N") or its jack control ("HDMI/DP,pcm=N Jack"), which the
-// kernel prints before the default, names its PCM device. Every "Device: ..., device=N" line in a "Node 0xNN [Audio Output]" block names an
-// output device. Whatever else the text holds, however broken, is passed over; a line longer
-// than LineSplitter::kMaxLineBytes is read by its first kMaxLineBytes bytes.
+// kernel prints before the default, names its PCM device. Every "Device: ..., device=N" line in
+// a "Node 0xNN [Audio Output]" block names an output device. Whatever else the text holds,
+// however broken, is passed over; a line longer than LineSplitter::kMaxLineBytes is read by its
+// first kMaxLineBytes bytes.
 //
 // The text may come in pieces of any size, as it is read: the facts found are the same as for
 // the whole text at once.
