@@ -4,18 +4,18 @@
 # (Notepad on Windows 6.0 reads nothing else). The zip's bytes depend on its contents alone: its
 # entries in a fixed order, with fixed permissions, the time SOURCE_DATE_EPOCH gives (when set),
 # written as UTC, and no owner or other extra fields.
-file(REMOVE_RECURSE "${STAGING}")
-file(MAKE_DIRECTORY "${STAGING}")
-file(COPY_FILE "${EXE}" "${STAGING}/jackreport.exe")
-foreach(pair "${README}|README.txt" "${LICENSE}|LICENSE.txt")
-  string(REPLACE "|" ";" pair "${pair}")
-  list(GET pair 0 input)
-  list(GET pair 1 name)
+function(copy_with_crlf input output)
   file(READ "${input}" text)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")
-  file(WRITE "${STAGING}/${name}" "${text}")
-endforeach()
+  file(WRITE "${output}" "${text}")
+endfunction()
+
+file(REMOVE_RECURSE "${STAGING}")
+file(MAKE_DIRECTORY "${STAGING}")
+file(COPY_FILE "${EXE}" "${STAGING}/jackreport.exe")
+copy_with_crlf("${README}" "${STAGING}/README.txt")
+copy_with_crlf("${LICENSE}" "${STAGING}/LICENSE.txt")
 file(CHMOD "${STAGING}/jackreport.exe" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
   GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(CHMOD "${STAGING}/README.txt" "${STAGING}/LICENSE.txt" PERMISSIONS OWNER_READ OWNER_WRITE
