@@ -45,9 +45,7 @@ std::optional<unsigned> NumberedName(std::string_view name, std::string_view pre
   }
   name = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
   if (name.size() > 1 && name.front() == '0') return std::nullopt;
-  const std::optional<unsigned> number = TakeDecimal(name, maxValue);
-  if (!number || !name.empty()) return std::nullopt;
-  return number;
+  return WholeDecimal(name, maxValue);
 }
 
 // One pass over the card's folder: its playback devices, pcm<D>p (capture ones end in c), and

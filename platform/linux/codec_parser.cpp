@@ -49,10 +49,7 @@ std::optional<std::uint32_t> LeadingHex(std::string_view text) {
 std::optional<unsigned> TrailingDevice(std::string_view line) {
   const std::size_t field = line.rfind(kDeviceField);
   if (field == std::string_view::npos) return std::nullopt;
-  std::string_view number = line.substr(field + kDeviceField.size());
-  const std::optional<unsigned> device = TakeDecimal(number, kMaxPcmDevice);
-  if (!number.empty()) return std::nullopt;
-  return device;
+  return WholeDecimal(line.substr(field + kDeviceField.size()), kMaxPcmDevice);
 }
 
 // The N of a jack control named "HDMI/DP,pcm=N Jack".

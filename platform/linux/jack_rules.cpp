@@ -69,10 +69,7 @@ EndpointPins PinsOfDevice(std::optional<unsigned> device) {
 // A sink's number property: decimal digits alone, as no card or device is numbered above 9999.
 std::optional<unsigned> DecimalProperty(const char* text) {
   if (text == nullptr) return std::nullopt;
-  std::string_view digits = text;
-  const std::optional<unsigned> value = TakeDecimal(digits, 9999);
-  if (!digits.empty()) return std::nullopt;
-  return value;
+  return WholeDecimal(text, 9999);
 }
 
 EPcxConnectionType ConnectionTypeOf(std::uint32_t config, OutputKind kind) {

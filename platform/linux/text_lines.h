@@ -97,3 +97,11 @@ inline std::optional<unsigned> TakeDecimal(std::string_view& text, unsigned maxV
   text.remove_prefix(digits);
   return value;
 }
+
+// The number that is the whole of `text`, as TakeDecimal reads it; nothing when anything else
+// is there too.
+inline std::optional<unsigned> WholeDecimal(std::string_view text, unsigned maxValue) {
+  const std::optional<unsigned> value = TakeDecimal(text, maxValue);
+  if (!text.empty()) return std::nullopt;
+  return value;
+}
