@@ -39,10 +39,16 @@ session_run() {  # session_run NAME TREE [VAR=VALUE...]: run, in the session's e
   run "$name" "$tree" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" HOME="$HOME" "$@"
 }
 
-# The cases both servers are asked, with their sinks already made: "analog" on card 1, device 0;
-# "hdmi" on card 0, device 3; "spdif" on card 0, device 1; "pcm" on card 1, device 0, in
+# The sinks both servers are given, each a name and its properties: "analog" on card 1, device
+# 0; "hdmi" on card 0, device 3; "spdif" on card 0, device 1; "pcm" on card 1, device 0, in
 # PipeWire's own property names only; "virtual", no ALSA card; "port7" and "port8" on card 0,
 # devices 7 and 8; "nvidia8" on card 1, device 8.
+sinks=("analog alsa.card=1 alsa.device=0" "hdmi alsa.card=0 alsa.device=3"
+  "spdif alsa.card=0 alsa.device=1" "pcm api.alsa.pcm.card=1 api.alsa.pcm.device=0" "virtual"
+  "port7 alsa.card=0 alsa.device=7" "port8 alsa.card=0 alsa.device=8"
+  "nvidia8 alsa.card=1 alsa.device=8")
+
+# The cases both servers are asked, with their sinks already made.
 cases_with_sinks() {
   local server=$1
   use_sink analog
@@ -89,16 +95,13 @@ cases_with_sinks() {
 
 # --- PulseAudio
 session pulseaudio
+null_sinks=()
+for sink in "${sinks[@]}"; do
+  read -r name properties <<<"$sink"
+  null_sinks+=(-L "module-null-sink sink_name=$name${properties:+ sink_properties='$properties'}")
+done
 start pulseaudio pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-  -L module-native-protocol-unix \
-  -L "module-null-sink sink_name=analog sink_properties='alsa.card=1 alsa.device=0'" \
-  -L "module-null-sink sink_name=hdmi sink_properties='alsa.card=0 alsa.device=3'" \
-  -L "module-null-sink sink_name=spdif sink_properties='alsa.card=0 alsa.device=1'" \
-  -L "module-null-sink sink_name=pcm sink_properties='api.alsa.pcm.card=1 api.alsa.pcm.device=0'" \
-  -L "module-null-sink sink_name=virtual" \
-  -L "module-null-sink sink_name=port7 sink_properties='alsa.card=0 alsa.device=7'" \
-  -L "module-null-sink sink_name=port8 sink_properties='alsa.card=0 alsa.device=8'" \
-  -L "module-null-sink sink_name=nvidia8 sink_properties='alsa.card=1 alsa.device=8'"
+  -L module-native-protocol-unix "${null_sinks[@]}"
 # Waiting for the socket, not asking with pactl: a client's library makes the server's folder
 # itself, and a server starting at that moment may then fail to make it.
 if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
@@ -151,10 +154,7 @@ stop_started
 session pipewire
 start_pipewire "$work/pipewire/bus"
 if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
-  for sink in "analog alsa.card=1 alsa.device=0" "hdmi alsa.card=0 alsa.device=3" \
-    "spdif alsa.card=0 alsa.device=1" "pcm api.alsa.pcm.card=1 api.alsa.pcm.device=0" \
-    "virtual" "port7 alsa.card=0 alsa.device=7" "port8 alsa.card=0 alsa.device=8" \
-    "nvidia8 alsa.card=1 alsa.device=8"; do
+  for sink in "${sinks[@]}"; do
     read -r name properties <<<"$sink"
     pw-cli create-node adapter "{ factory.name=support.null-audio-sink node.name=$name
       media.class=Audio/Sink object.linger=true audio.position=[FL FR] $properties }" >/dev/null
