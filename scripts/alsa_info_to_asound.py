@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """alsa_info_to_asound.py REPORT FOLDER: lays out the sound cards of an alsa-info report (or of one
 bare codec file) in FOLDER as /proc/asound shows them: FOLDER/cards, FOLDER/cardN/codec#A and a
-FOLDER/cardN/pcmDp folder for every playback device. For checking the Linux audio layer by hand
-on real machines' codec information, and for the benchmark."""
+FOLDER/cardN/pcmDp/info for every playback device, with the id and name `aplay -l` gives it. For
+checking the Linux audio layer by hand on real machines' codec information, and for the
+benchmark."""
 
 import pathlib
 import re
@@ -52,23 +53,26 @@ def main(report_path, folder_path):
     if lines and lines[0].startswith("Codec:"):
         cards_text = [" 0 [Codec          ]: HDA-Intel - HDA Intel", "                      HDA Intel"]
         groups = codec_groups(lines)
-        playback = {(0, 0)}
+        playback = {(0, 0): ("Codec Analog", "Codec Analog")}
     else:
         found = sections(lines)
         cards_text = [l for l in found.get("Soundcards recognised by ALSA", []) if l.strip()]
         groups = codec_groups(found.get("HDA-Intel Codec information", []))
-        playback, in_playback = set(), False
+        playback, in_playback = {}, False
         for line in found.get("Aplay/Arecord output", []):
             if "PLAYBACK Hardware Devices" in line:
                 in_playback = True
             elif "CAPTURE Hardware Devices" in line:
                 in_playback = False
-            match = re.match(r"card (\d+): .*device (\d+):", line)
+            # "card N: ID [NAME], device D: PCM_ID [PCM_NAME]"
+            match = re.match(r"card (\d+): .*?, device (\d+): (.*?)(?: \[(.*)\])?$", line)
             if in_playback and match:
-                playback.add((int(match.group(1)), int(match.group(2))))
+                playback[(int(match.group(1)), int(match.group(2)))] = (match.group(3), match.group(4) or "")
 
-    card_numbers = [int(m.group(1)) for m in (re.match(r" ?\s*(\d+) \[", l) for l in cards_text) if m]
-    hda_numbers = [int(m.group(1)) for m in (re.match(r" ?\s*(\d+) \[.*\]: HDA", l) for l in cards_text) if m]
+    cards = [m for m in (re.match(r" ?\s*(\d+) \[[^]]*\]: (\S+)", l) for l in cards_text) if m]
+    card_numbers = [int(m.group(1)) for m in cards]
+    # HD-Audio codecs belong to the HD-Audio driver's cards and to the SOF driver's.
+    hda_numbers = [int(m.group(1)) for m in cards if m.group(2) == "HDA-Intel" or m.group(2).startswith("sof-")]
     numbers = hda_numbers if len(hda_numbers) >= len(groups) else card_numbers or list(range(len(groups)))
 
     (folder / "cards").write_text("\n".join(cards_text) + "\n")
@@ -79,10 +83,11 @@ def main(report_path, folder_path):
         card.mkdir(exist_ok=True)
         for address, text in codecs.items():
             (card / f"codec#{address}").write_text("\n".join(text) + "\n")
-    for number, device in playback:
+    for (number, device), (pcm_id, name) in sorted(playback.items()):
         pcm = folder / f"card{number}" / f"pcm{device}p"
         pcm.mkdir(parents=True, exist_ok=True)
-        (pcm / "info").write_text(f"card: {number}\ndevice: {device}\nstream: PLAYBACK\n")
+        (pcm / "info").write_text(
+            f"card: {number}\ndevice: {device}\nsubdevice: 0\nstream: PLAYBACK\nid: {pcm_id}\nname: {name}\n")
 
 
 if __name__ == "__main__":

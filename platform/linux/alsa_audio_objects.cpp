@@ -77,12 +77,11 @@ HRESULT CreateObject(void** out, Arguments&&... arguments) {
   return result;
 }
 
-// Where an object's facts come from: one card of one tree, which of its pins and the PCM device
-// they play, or no card for an output that is not an ALSA card's.
+// Where an object's facts come from: one card of one tree and the PCM device the output plays,
+// when one is named, or no card for an output that is not an ALSA card's.
 struct OutputSource {
   std::string asoundRoot;
   std::optional<SoundCard> card;
-  EndpointPins pins;
   std::optional<unsigned> pcmDevice;
 };
 
@@ -121,8 +120,15 @@ class AdapterConnector final : public ComObject<ConnectorDefaults, PartDefaults>
       // No ALSA card, or no output pin described (a USB card, say): this connector has no jack
       // descriptions.
       if (!source_.card) return E_NOINTERFACE;
-      std::vector<KSJACK_DESCRIPTION> jacks = DescribeEndpointJacks(
-          ReadCardCodecs(source_.asoundRoot, *source_.card), source_.pins, source_.pcmDevice);
+      std::vector<CodecPins> codecs = ReadCardCodecs(source_.asoundRoot, *source_.card);
+      EndpointPins pins = EndpointPins::kAnalogFirst;
+      if (source_.pcmDevice) {
+        pins = PinsOfPcmDevice(
+            codecs, *source_.pcmDevice,
+            ReadPcmId(source_.asoundRoot, source_.card->number, *source_.pcmDevice));
+      }
+      std::vector<KSJACK_DESCRIPTION> jacks =
+          DescribeEndpointJacks(std::move(codecs), pins, source_.pcmDevice);
       if (jacks.empty()) return E_NOINTERFACE;
       return CreateObject<JackDescription, IKsJackDescription>(object, std::move(jacks));
     } catch (const std::bad_alloc&) {
@@ -205,7 +211,7 @@ class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
       std::vector<SoundCard> cards = ReadSoundCards(asoundRoot_);
       const std::optional<DefaultOutput> output = ChooseDefaultOutput(cards, alsaCard_, sink);
       if (!output) return E_NOTFOUND;
-      OutputSource source{asoundRoot_, std::nullopt, output->pins, output->pcmDevice};
+      OutputSource source{asoundRoot_, std::nullopt, output->pcmDevice};
       if (output->card) {
         const auto card = std::find_if(cards.begin(), cards.end(), [&](const SoundCard& card) {
           return card.number == *output->card;

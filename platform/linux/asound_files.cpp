@@ -122,3 +122,21 @@ std::vector<CodecPins> ReadCardCodecs(const std::string& asoundRoot, const Sound
   }
   return codecs;
 }
+
+std::optional<std::string> ReadPcmId(const std::string& asoundRoot, unsigned card,
+                                     unsigned device) {
+  constexpr std::string_view kIdPrefix = "id: ";
+  std::optional<std::string> id;
+  const auto takeLine = [&id, kIdPrefix](std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!id && line.substr(0, kIdPrefix.size()) == kIdPrefix) {
+      id = std::string(line.substr(kIdPrefix.size()));
+    }
+    return LineSplitter::kAnyLine;
+  };
+  LineSplitter lines;
+  ReadBoundedFile(CardFolder(asoundRoot, card) + "/pcm" + std::to_string(device) + "p/info",
+                  [&](std::string_view piece) { lines.Feed(piece, takeLine); });
+  lines.Finish(takeLine);
+  return id;
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,3 +34,8 @@ std::vector<SoundCard> ReadSoundCards(const std::string& asoundRoot);
 // The pins of the card's codecs, one file after another; codec files that cannot be read or are
 // empty are left out.
 std::vector<CodecPins> ReadCardCodecs(const std::string& asoundRoot, const SoundCard& card);
+
+// The id of the card's playback PCM device `device`, the "id: " line of its
+// cardC/pcmDp/info file (what `aplay -l` shows); nothing when the file cannot be read or has
+// no such line.
+std::optional<std::string> ReadPcmId(const std::string& asoundRoot, unsigned card, unsigned device);

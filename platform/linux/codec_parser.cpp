@@ -13,6 +13,7 @@ constexpr std::string_view kEldControlPrefix = "Control: name=\"ELD\",";
 constexpr std::string_view kHdmiJackPrefix = "Control: name=\"HDMI/DP,pcm=";
 constexpr std::string_view kHdmiJackSuffix = " Jack\"";
 constexpr std::string_view kConverterDevicePrefix = "Device: name=\"";
+constexpr std::string_view kTypeField = ", type=\"";
 constexpr std::string_view kDeviceField = ", device=";
 constexpr unsigned kMaxPcmDevice = 9999;
 
@@ -50,6 +51,22 @@ std::optional<unsigned> TrailingDevice(std::string_view line) {
   const std::size_t field = line.rfind(kDeviceField);
   if (field == std::string_view::npos) return std::nullopt;
   return WholeDecimal(line.substr(field + kDeviceField.size()), kMaxPcmDevice);
+}
+
+// The type a converter's device line names, `type="T", device=N`, read back from the device
+// field at `deviceField` as the name before it may hold anything; only the kernel's four.
+std::optional<PcmType> TypeBefore(std::string_view line, std::size_t deviceField) {
+  const std::string_view before = line.substr(0, deviceField);
+  const std::size_t field = before.rfind(kTypeField);
+  if (field == std::string_view::npos) return std::nullopt;
+  const std::size_t start = field + kTypeField.size();
+  if (start >= before.size() || before.back() != '"') return std::nullopt;
+  const std::string_view type = before.substr(start, before.size() - 1 - start);
+  if (type == "Audio") return PcmType::kAudio;
+  if (type == "SPDIF") return PcmType::kSpdif;
+  if (type == "HDMI") return PcmType::kHdmi;
+  if (type == "Modem") return PcmType::kModem;
+  return std::nullopt;
 }
 
 // The N of a jack control named "HDMI/DP,pcm=N Jack".
@@ -118,10 +135,12 @@ void CodecParser::TakePinLine(std::string_view content) {
 void CodecParser::TakeConverterLine(std::string_view content) {
   if (!StartsWith(content, kConverterDevicePrefix)) return;
   const std::optional<unsigned> device = TrailingDevice(content);
-  std::vector<unsigned>& devices = facts_.outputDevices;
-  if (device && std::find(devices.begin(), devices.end(), *device) == devices.end()) {
-    devices.push_back(*device);
-  }
+  if (!device) return;
+  const std::optional<PcmType> type = TypeBefore(content, content.rfind(kDeviceField));
+  std::vector<OutputDevice>& devices = facts_.outputDevices;
+  const auto known = std::find_if(devices.begin(), devices.end(),
+                                  [&](const OutputDevice& seen) { return seen.number == *device; });
+  if (type && known == devices.end()) devices.push_back({*device, *type});
 }
 
 void CodecParser::EndBlock() {

@@ -17,15 +17,25 @@ struct PinDefault {
   std::optional<unsigned> pcmDevice = std::nullopt;
 };
 
+// The kinds of PCM device the kernel names in a converter's "Device:" line, type="...".
+enum class PcmType { kAudio, kSpdif, kHdmi, kModem };
+
+// A PCM device that one of the codec's audio output converters serves.
+struct OutputDevice {
+  unsigned number;
+  PcmType type;
+};
+
 struct CodecFacts {
-  std::vector<PinDefault> pins;         // in the order of the text
-  std::vector<unsigned> outputDevices;  // the PCM devices its audio output converters serve
+  std::vector<PinDefault> pins;             // in the order of the text
+  std::vector<OutputDevice> outputDevices;  // each device once, as its first line says
 };
 
 // Every "Node 0xNN [Pin Complex]" block that holds a "Pin Default 0xXXXXXXXX" line gives one pin;
 // the block's ELD control ("device=N") or its jack control ("HDMI/DP,pcm=N Jack"), which the
-// kernel prints before the default, names its PCM device. Every "Device: ..., device=N" line in
-// a "Node 0xNN [Audio Output]" block names an output device. Whatever else the text holds,
+// kernel prints before the default, names its PCM device. Every "Device: name=..., type=...,
+// device=N" line in a "Node 0xNN [Audio Output]" block names an output device and its kind; one
+// of a type the kernel does not print names none. Whatever else the text holds,
 // however broken, is passed over; a line longer than LineSplitter::kMaxLineBytes is read by its
 // first kMaxLineBytes bytes.
 //

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -54,16 +55,67 @@ std::vector<std::vector<OutputKind>> KindsToTry(EndpointPins pins) {
       return {{OutputKind::kSpdif}};
     case EndpointPins::kHdmi:
       return {{OutputKind::kOtherDigital}};
+    case EndpointPins::kNone:
+      return {};
   }
   return {};
 }
 
-// The pins behind an ALSA PCM device, by the HD-Audio driver's numbering of its devices.
-EndpointPins PinsOfDevice(std::optional<unsigned> device) {
-  if (!device) return EndpointPins::kAnalogFirst;
-  if (*device == 1) return EndpointPins::kSpdif;
-  if (*device >= 3) return EndpointPins::kHdmi;
-  return EndpointPins::kAnalog;  // 0, and 2 for a second analog output
+EndpointPins PinsOfConverterType(PcmType type) {
+  switch (type) {
+    case PcmType::kAudio:
+      return EndpointPins::kAnalog;
+    case PcmType::kSpdif:
+      return EndpointPins::kSpdif;
+    case PcmType::kHdmi:
+      return EndpointPins::kHdmi;
+    case PcmType::kModem:
+      break;
+  }
+  return EndpointPins::kNone;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether `word` stands in `text` with no letter joined to it on either side ("DP", "DP1",
+// "HDMI/DP", but not "DPCM").
+bool HoldsWord(std::string_view text, std::string_view word) {
+  for (std::size_t at = text.find(word); at != std::string_view::npos;
+       at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !IsAsciiLetter(text[at - 1])) &&
+        (end == text.size() || !IsAsciiLetter(text[end]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The pins behind a PCM by its id, as drivers name their PCMs: "HDMI 0", "HDMI1 (*)", "ALC887-VD
+// Digital", "HDA Analog (*)", "Jack Out (*)".
+EndpointPins PinsOfPcmId(std::string_view id) {
+  const auto holds = [id](std::string_view part) { return id.find(part) != id.npos; };
+  if (holds("HDMI") || HoldsWord(id, "DP")) return EndpointPins::kHdmi;
+  if (holds("Digital") || holds("IEC958") || holds("SPDIF")) return EndpointPins::kSpdif;
+  return EndpointPins::kAnalog;
+}
+
+// The pins behind a PCM device by the HD-Audio driver's numbering: 0, 2, 4 and 5 analog, 1
+// S/PDIF, 6 a modem, 3 and 7 to 9 HDMI, and from 10 on the HDMI ports beyond those.
+EndpointPins PinsOfDeviceNumber(unsigned device) {
+  switch (device) {
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+      return EndpointPins::kAnalog;
+    case 1:
+      return EndpointPins::kSpdif;
+    case 6:
+      return EndpointPins::kNone;
+    default:
+      return EndpointPins::kHdmi;
+  }
 }
 
 // A sink's number property: decimal digits alone, as no card or device is numbered above 9999.
@@ -206,6 +258,33 @@ DefaultSink SinkOfProperties(const char* alsaCard, const char* alsaDevice) {
   return {DefaultSink::Kind::kAlsa, *card, DecimalProperty(alsaDevice)};
 }
 
+DefaultSink SinkOnThisMachine(const DefaultSink& sink, const ServerPlace& place) {
+  if (sink.kind != DefaultSink::Kind::kAlsa || !place.overNetwork) return sink;
+  const bool sameHost = place.serverHost && place.thisHost && !place.serverHost->empty() &&
+                        *place.serverHost == *place.thisHost;
+  return sameHost ? sink : DefaultSink{DefaultSink::Kind::kNotAlsa};
+}
+
+EndpointPins PinsOfPcmDevice(const std::vector<CodecPins>& codecs, unsigned device,
+                             const std::optional<std::string>& pcmId) {
+  std::vector<const CodecPins*> byAddress;
+  for (const CodecPins& codec : codecs) byAddress.push_back(&codec);
+  std::stable_sort(byAddress.begin(), byAddress.end(),
+                   [](auto* a, auto* b) { return a->address < b->address; });
+  for (const CodecPins* codec : byAddress) {
+    for (const OutputDevice& served : codec->outputDevices) {
+      if (served.number == device) return PinsOfConverterType(served.type);
+    }
+  }
+  for (const CodecPins& codec : codecs) {
+    for (const PinDefault& pin : codec.pins) {
+      if (pin.pcmDevice == device) return EndpointPins::kHdmi;  // only ports' blocks name one
+    }
+  }
+  if (pcmId && !pcmId->empty()) return PinsOfPcmId(*pcmId);
+  return PinsOfDeviceNumber(device);
+}
+
 bool AlsaCardDecides(const std::optional<std::string>& alsaCard) {
   return alsaCard && !alsaCard->empty();
 }
@@ -236,7 +315,7 @@ std::optional<DefaultOutput> ChooseDefaultOutput(const std::vector<SoundCard>& c
       case DefaultSink::Kind::kNotAlsa:
         return DefaultOutput{std::nullopt};
       case DefaultSink::Kind::kAlsa:
-        return DefaultOutput{sink.card, PinsOfDevice(sink.device), sink.device};
+        return DefaultOutput{sink.card, sink.device};
     }
   }
   const std::optional<unsigned> card = ChooseDefaultCard(cards, alsaCard);
@@ -248,8 +327,9 @@ std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(std::vector<CodecPins> cod
                                                       EndpointPins pins,
                                                       std::optional<unsigned> pcmDevice) {
   const auto servesDevice = [&](const CodecPins& codec) {
-    return pcmDevice && std::find(codec.outputDevices.begin(), codec.outputDevices.end(),
-                                  *pcmDevice) != codec.outputDevices.end();
+    return pcmDevice &&
+           std::any_of(codec.outputDevices.begin(), codec.outputDevices.end(),
+                       [&](const OutputDevice& served) { return served.number == *pcmDevice; });
   };
   std::stable_sort(codecs.begin(), codecs.end(), [&](auto& a, auto& b) {
     if (servesDevice(a) != servesDevice(b)) return servesDevice(a);

@@ -12,7 +12,7 @@
 struct CodecPins {
   unsigned address;  // the codec's address on the HD-Audio link, 0 to 15
   std::vector<PinDefault> pins;
-  std::vector<unsigned> outputDevices = {};  // the PCM devices its converters serve
+  std::vector<OutputDevice> outputDevices = {};  // the PCM devices its converters serve
 };
 
 struct SoundCard {
@@ -40,19 +40,38 @@ struct DefaultSink {
 // DefaultSink: kAlsa when the card is a decimal number, otherwise kNotAlsa.
 DefaultSink SinkOfProperties(const char* alsaCard, const char* alsaDevice);
 
+// Where the server that named the sink runs, as far as its connection and host names tell.
+struct ServerPlace {
+  bool overNetwork;                       // reached over TCP (loopback too), not a unix socket
+  std::optional<std::string> serverHost;  // the host name the server gives, when it gives one
+  std::optional<std::string> thisHost;    // this machine's host name, when it can be had
+};
+
+// The sink as this machine's: a card that a server on another machine names is not one of this
+// machine's cards, so its sink counts as kNotAlsa. A server on a unix socket runs on this
+// machine's kernel; one reached over the network does when it gives this machine's host name.
+DefaultSink SinkOnThisMachine(const DefaultSink& sink, const ServerPlace& place);
+
 // Which of a card's output pins make up an endpoint.
 enum class EndpointPins {
   kAnalogFirst,  // the analog outputs, or failing those the digital ones
   kAnalog,       // line outs, speakers and headphone outs
   kSpdif,        // S/PDIF outs
   kHdmi,         // other digital outs: HDMI and DisplayPort
+  kNone,         // none: a modem's device has no jacks
 };
 
-// The default audio output: a card, which of its pins, and the PCM device when the sound server
-// names one; or (no card) an output that is not an ALSA card's and so has no jack descriptions.
+// The pins behind the card's PCM device `device`, taken from the first of these that tells: the
+// type a codec's converter gives the device, an HDMI or DisplayPort pin whose block names it,
+// the PCM's id (/proc/asound/cardC/pcmDp/info, when it has one), and the HD-Audio driver's
+// numbering of its devices.
+EndpointPins PinsOfPcmDevice(const std::vector<CodecPins>& codecs, unsigned device,
+                             const std::optional<std::string>& pcmId);
+
+// The default audio output: a card, and its PCM device when the sound server names one; or (no
+// card) an output that is not an ALSA card's and so has no jack descriptions.
 struct DefaultOutput {
   std::optional<unsigned> card;
-  EndpointPins pins = EndpointPins::kAnalogFirst;
   std::optional<unsigned> pcmDevice = std::nullopt;
 };
 

@@ -6,8 +6,11 @@
 #include <pulse/mainloop.h>
 #include <pulse/proplist.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -26,6 +29,8 @@ struct PulseFunctions {
   decltype(&pa_context_set_state_callback) contextSetStateCallback;
   decltype(&pa_context_connect) contextConnect;
   decltype(&pa_context_get_state) contextGetState;
+  decltype(&pa_context_is_local) contextIsLocal;
+  decltype(&pa_context_get_server_info) contextGetServerInfo;
   decltype(&pa_context_get_sink_info_by_name) contextGetSinkInfoByName;
   decltype(&pa_context_disconnect) contextDisconnect;
   decltype(&pa_context_unref) contextUnref;
@@ -54,6 +59,8 @@ bool LoadPulse(PulseFunctions& pa) {
          Find(library, "pa_context_set_state_callback", pa.contextSetStateCallback) &&
          Find(library, "pa_context_connect", pa.contextConnect) &&
          Find(library, "pa_context_get_state", pa.contextGetState) &&
+         Find(library, "pa_context_is_local", pa.contextIsLocal) &&
+         Find(library, "pa_context_get_server_info", pa.contextGetServerInfo) &&
          Find(library, "pa_context_get_sink_info_by_name", pa.contextGetSinkInfoByName) &&
          Find(library, "pa_context_disconnect", pa.contextDisconnect) &&
          Find(library, "pa_context_unref", pa.contextUnref) &&
@@ -71,39 +78,62 @@ bool ServerIsThere() {
          S_ISSOCK(socket.st_mode);
 }
 
-// One question to the server, answered through its callbacks: the default sink's properties.
-struct Question {
-  const PulseFunctions& pa;
-  bool answered = false;
-  DefaultSink answer{DefaultSink::Kind::kNoServer};
+// This machine's host name, as a server running here gives its own.
+std::optional<std::string> ThisHostName() {
+  char name[HOST_NAME_MAX + 1] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return std::nullopt;
+  return std::string(name);
+}
 
-  void Answer(DefaultSink sink) {
-    answer = sink;
-    answered = true;
+// One question to the server, answered through its callbacks: the default sink's properties,
+// and, for a server reached over the network, its host name. Both are asked at once, so the
+// answer still takes one round trip.
+struct Question {
+  explicit Question(const PulseFunctions& functions) : pa(functions) {}
+
+  const PulseFunctions& pa;
+  bool broken = false;  // the connection failed or broke: the server has no say
+  std::optional<DefaultSink> sink;
+  ServerPlace place{false, std::nullopt, std::nullopt};
+  bool hostAsked = false;
+  bool hostKnown = false;
+
+  bool Answered() const { return broken || (sink && (!hostAsked || hostKnown)); }
+  DefaultSink Answer() const {
+    if (broken || !Answered()) return {DefaultSink::Kind::kNoServer};
+    return SinkOnThisMachine(*sink, place);
   }
   void Ask(pa_operation* operation) {
     if (operation == nullptr) {
-      answered = true;  // the connection broke: the server has no say
+      broken = true;
     } else {
       pa.operationUnref(operation);
     }
   }
 };
 
+void OnServerInfo(pa_context*, const pa_server_info* server, void* userdata) {
+  Question& question = *static_cast<Question*>(userdata);
+  if (server != nullptr && server->host_name != nullptr) {
+    question.place.serverHost = server->host_name;
+  }
+  question.hostKnown = true;
+}
+
 void OnSinkInfo(pa_context*, const pa_sink_info* sink, int, void* userdata) {
   Question& question = *static_cast<Question*>(userdata);
-  if (question.answered) return;
+  if (question.sink) return;  // the end of the list, after the sink itself
   if (sink == nullptr) {
     // The server knows no such sink: it has no default one.
-    question.Answer({DefaultSink::Kind::kNone});
+    question.sink = DefaultSink{DefaultSink::Kind::kNone};
     return;
   }
   const auto property = [&](const char* name, const char* pipeWireName) {
     const char* const value = question.pa.proplistGets(sink->proplist, name);
     return value != nullptr ? value : question.pa.proplistGets(sink->proplist, pipeWireName);
   };
-  question.Answer(SinkOfProperties(property("alsa.card", "api.alsa.pcm.card"),
-                                   property("alsa.device", "api.alsa.pcm.device")));
+  question.sink = SinkOfProperties(property("alsa.card", "api.alsa.pcm.card"),
+                                   property("alsa.device", "api.alsa.pcm.device"));
 }
 
 void OnContextState(pa_context* context, void* userdata) {
@@ -113,10 +143,17 @@ void OnContextState(pa_context* context, void* userdata) {
       // The server's own name for whichever sink is its default: one round trip, not two.
       question.Ask(
           question.pa.contextGetSinkInfoByName(context, "@DEFAULT_SINK@", OnSinkInfo, &question));
+      // Only a unix socket is surely this machine's; over TCP the host names tell.
+      question.place.overNetwork = question.pa.contextIsLocal(context) != 1;
+      if (question.place.overNetwork && !question.broken) {
+        question.place.thisHost = ThisHostName();
+        question.hostAsked = true;
+        question.Ask(question.pa.contextGetServerInfo(context, OnServerInfo, &question));
+      }
       break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-      question.answered = true;  // unreachable: the server has no say
+      question.broken = true;  // unreachable
       break;
     default:
       break;
@@ -126,17 +163,17 @@ void OnContextState(pa_context* context, void* userdata) {
 DefaultSink AskWithin(const PulseFunctions& pa, std::chrono::milliseconds bound) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + bound;
-  Question question{pa};
+  Question question(pa);
 
   pa_mainloop* const loop = pa.mainloopNew();
-  if (loop == nullptr) return question.answer;
+  if (loop == nullptr) return question.Answer();
   pa_context* const context = pa.contextNew(pa.mainloopGetApi(loop), "jackreport");
   if (context != nullptr) {
     pa.contextSetStateCallback(context, OnContextState, &question);
     if (pa.contextConnect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-      question.answered = true;
+      question.broken = true;
     }
-    while (!question.answered) {
+    while (!question.Answered()) {
       const auto left =
           std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
       if (left.count() <= 0 || pa.mainloopPrepare(loop, static_cast<int>(left.count())) < 0 ||
@@ -149,7 +186,7 @@ DefaultSink AskWithin(const PulseFunctions& pa, std::chrono::milliseconds bound)
     pa.contextUnref(context);
   }
   pa.mainloopFree(loop);
-  return question.answer;  // still kNoServer when the bound ran out first
+  return question.Answer();  // kNoServer when the bound ran out first
 }
 
 }  // namespace

@@ -15,7 +15,15 @@
 namespace {
 
 bool SameFacts(const CodecFacts& a, const CodecFacts& b) {
-  if (a.pins.size() != b.pins.size() || a.outputDevices != b.outputDevices) return false;
+  if (a.pins.size() != b.pins.size() || a.outputDevices.size() != b.outputDevices.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.outputDevices.size(); ++i) {
+    if (a.outputDevices[i].number != b.outputDevices[i].number ||
+        a.outputDevices[i].type != b.outputDevices[i].type) {
+      return false;
+    }
+  }
   for (std::size_t i = 0; i < a.pins.size(); ++i) {
     if (a.pins[i].node != b.pins[i].node || a.pins[i].config != b.pins[i].config ||
         a.pins[i].pcmDevice != b.pins[i].pcmDevice) {
@@ -39,10 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parser.Feed(text.substr(start, pieceSize));
   }
   if (!SameFacts(parser.Finish(), facts)) std::abort();
-  const std::optional<unsigned> device =
-      facts.outputDevices.empty() ? std::nullopt : std::optional(facts.outputDevices.front());
-  for (const EndpointPins pins : {EndpointPins::kAnalogFirst, EndpointPins::kHdmi}) {
-    DescribeEndpointJacks({{0, facts.pins, facts.outputDevices}, {1, facts.pins}}, pins, device);
+  const std::vector<CodecPins> codecs = {{0, facts.pins, facts.outputDevices}, {1, facts.pins}};
+  const unsigned device = facts.outputDevices.empty() ? 3 : facts.outputDevices.front().number;
+  // The text is also a PCM's id: any bytes are only words to look for.
+  const EndpointPins ofDevice = PinsOfPcmDevice(codecs, device, std::string(text.substr(0, 64)));
+  for (const EndpointPins pins : {EndpointPins::kAnalogFirst, EndpointPins::kHdmi, ofDevice}) {
+    DescribeEndpointJacks(codecs, pins, device);
   }
 
   const std::vector<SoundCard> cards = ParseCardList(text);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -273,6 +276,140 @@ Right-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
          kLaptopReport,
          1},
     }));
+
+constexpr char kHeaderAlone[] = "[Device Tolopoly API]\n";
+// The analog jacks of the ThinkPad T14s Gen 2 on the SOF driver: an internal speaker and the
+// headphone jack on the right.
+constexpr char kSofAnalogReport[] = R"([Device Tolopoly API]
+  Generic analog connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+Right-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+)";
+// The ThinkStation P520's two analog codecs: the ALC662's rear line out (device 0), the ALC233's
+// internal speaker (device 4, beside the front headphone jack).
+constexpr char kRearLineOutReport[] = R"([Device Tolopoly API]
+rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
+  FRONT_LEFT FRONT_RIGHT 
+)";
+constexpr char kInternalSpeakerReport[] = R"([Device Tolopoly API]
+  Generic analog connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+)";
+
+// Recent machines, each card with the ids its driver gives its PCMs, every playback device the
+// server's default sink in turn.
+INSTANTIATE_TEST_SUITE_P(
+    RecentMachines, AlsaAudioLayerWithSoundServer,
+    testing::ValuesIn(std::vector<ServerCase>{
+        // The second codec's converter serves device 4, "ALC233 Analog".
+        {"dual codecs, device 0",
+         "dual-codecs",
+         std::nullopt,
+         {Kind::kAlsa, 0, 0},
+         kRearLineOutReport,
+         1},
+        {"dual codecs, device 4",
+         "dual-codecs",
+         std::nullopt,
+         {Kind::kAlsa, 0, 4},
+         kInternalSpeakerReport,
+         1},
+        // SOF: no converter names a device; the PCMs' ids tell analog from HDMI.
+        {"SOF, device 0", "sof-hda", std::nullopt, {Kind::kAlsa, 0, 0}, kSofAnalogReport, 1},
+        {"SOF, device 3", "sof-hda", std::nullopt, {Kind::kAlsa, 0, 3}, kHdmiReport, 1},
+        {"SOF, device 4", "sof-hda", std::nullopt, {Kind::kAlsa, 0, 4}, kHdmiReport, 1},
+        {"SOF, device 5", "sof-hda", std::nullopt, {Kind::kAlsa, 0, 5}, kHdmiReport, 1},
+        {"SOF, deep buffer 31", "sof-hda", std::nullopt, {Kind::kAlsa, 0, 31}, kSofAnalogReport, 1},
+        // SoundWire: its analog codecs are no HD-Audio codecs; the HDMI codec is.
+        {"SoundWire, jack out 0",
+         "sof-soundwire",
+         std::nullopt,
+         {Kind::kAlsa, 0, 0},
+         kHeaderAlone,
+         1},
+        {"SoundWire, speaker 2",
+         "sof-soundwire",
+         std::nullopt,
+         {Kind::kAlsa, 0, 2},
+         kHeaderAlone,
+         1},
+        {"SoundWire, HDMI 5", "sof-soundwire", std::nullopt, {Kind::kAlsa, 0, 5}, kHdmiReport, 1},
+        {"SoundWire, HDMI 6", "sof-soundwire", std::nullopt, {Kind::kAlsa, 0, 6}, kHdmiReport, 1},
+        {"SoundWire, HDMI 7", "sof-soundwire", std::nullopt, {Kind::kAlsa, 0, 7}, kHdmiReport, 1},
+        {"SoundWire, no server: the HDMI port", "sof-soundwire", std::nullopt, kNoServer,
+         kHdmiReport, 1},
+    }));
+
+// The SOF card's codecs in a tree of `pcmInfo` files, by device.
+void LayOutSofCard(const TemporaryTree& tree, const std::map<unsigned, std::string>& pcmInfo) {
+  tree.Write("cards", " 0 [sofhdadsp      ]: sof-hda-dsp - sof-hda-dsp\n");
+  for (const char* codec : {"codec#0", "codec#2"}) {
+    std::ifstream file(kFixtures + "/sof-hda/card0/" + codec, std::ios::binary);
+    tree.Write(std::string("card0/") + codec,
+               std::string(std::istreambuf_iterator<char>(file), {}));
+  }
+  for (const auto& [device, info] : pcmInfo) {
+    tree.Write("card0/pcm" + std::to_string(device) + "p/info", info);
+  }
+}
+
+TEST(AlsaAudioLayerWithSoundServer, NumbersDevicesAsTheHdAudioDriverWithoutAPcmId) {
+  // SOF's PCM 4 is an HDMI port, 31 analog; the HD-Audio driver's numbering says the opposite,
+  // and decides when the id cannot be had.
+  const std::map<unsigned, std::string> pcmInfos[] = {
+      {},  // no info files at all
+      {{4, ""}, {31, ""}},
+      {{4, "card: 0\ndevice: 4\nname: HDMI2 (*)\n"}, {31, "card: 0\nid:HDA Analog\n"}},
+      {{4, "id: \n"}, {31, "id: \r\n"}},
+  };
+  for (const auto& pcmInfo : pcmInfos) {
+    SCOPED_TRACE(pcmInfo.empty() ? "no files" : pcmInfo.begin()->second);
+    TemporaryTree tree;
+    LayOutSofCard(tree, pcmInfo);
+    EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 4}).Get()).out,
+              kSofAnalogReport);
+    EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 31}).Get()).out,
+              kHdmiReport);
+  }
+}
+
+TEST(AlsaAudioLayerWithSoundServer, ReadsThePcmIdOfTheSinksOwnDeviceOnly) {
+  TemporaryTree tree;
+  // The first id line counts, after a line far longer than any real one; an id is read by its
+  // first 4 KiB, like any line, so words beyond them say nothing.
+  const std::string longLine(70000, 'x');
+  LayOutSofCard(tree,
+                {{4, longLine + "\nid: HDMI2 (*)\nid: x\n"}, {31, "id: " + longLine + " HDMI\n"}});
+  EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 4}).Get()).out,
+            kHdmiReport);
+  EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 31}).Get()).out,
+            kSofAnalogReport);
+  // The capture device of the same number, and other cards' files, say nothing of it.
+  tree.Write("card0/pcm5c/info", "id: HDMI5 (*)\n");
+  tree.Write("card1/pcm5p/info", "id: HDMI5 (*)\n");
+  EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 5}).Get()).out,
+            kSofAnalogReport);
+}
+
+TEST(AlsaAudioLayerWithSoundServer, HasNoJacksForAModemsDevice) {
+  // The converter's type says it first: the PCM's id would have called it analog.
+  TemporaryTree tree;
+  tree.Write("cards", " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n");
+  tree.Write("card0/codec#0",
+             "Node 0x02 [Audio Output] wcaps 0x41d: Stereo Amp-Out\n"
+             "  Device: name=\"Generic Modem\", type=\"Modem\", device=6\n"
+             "Node 0x14 [Pin Complex] wcaps 0x40058d: Stereo Amp-Out\n"
+             "  Pin Default 0x01014010: [Jack] Line Out at Ext Rear\n");
+  tree.Write("card0/pcm6p/info", "id: Generic Modem\n");
+  tree.Write("card0/pcm2p/info", "id: Generic Modem\n");
+  const CapturedRun modem =
+      Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 6}).Get());
+  EXPECT_EQ(modem.out, kHeaderAlone);
+  EXPECT_EQ(modem.status, 0);
+  EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 2}).Get()).out,
+            kRearLineOutReport);
+}
 
 TEST(AlsaAudioLayerWithSoundServer, HasNoDefaultEndpointWhenTheServerHasNoDefaultSink) {
   ComRef<IMMDevice> endpoint;

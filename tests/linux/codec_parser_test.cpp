@@ -152,16 +152,34 @@ INSTANTIATE_TEST_SUITE_P(
              "  Device: name=\"ALC269VB Analog\", type=\"Audio\", device=0\n" +
              "Node 0x06 [Audio Output] wcaps 0x211: Stereo Digital\n" +
              "  Device: name=\"ALC269VB Digital\", type=\"SPDIF\", device=1\n",
-         {{}, {0, 1}}},
+         {{}, {{0, PcmType::kAudio}, {1, PcmType::kSpdif}}}},
         {"a name that holds the field's words",
          kConverter2 + "  Device: name=\"a, device=5\", type=\"Audio\", device=2\n",
-         {{}, {2}}},
+         {{}, {{2, PcmType::kAudio}}}},
         {"devices outside converters name none",
          "Node 0x08 [Audio Input] wcaps 0x10011b: Stereo Amp-In\n"s +
              "  Device: name=\"ALC269VB Analog\", type=\"Audio\", device=0\n" + kPin14 +
              "  Device: name=\"x\", type=\"Audio\", device=4\n  Pin Default 0x01014010\n" +
              "  Device: name=\"x\", type=\"Audio\", device=0\n",
          {{{0x14, 0x01014010}}, {}}},
+        {"every type the kernel prints",
+         kConverter2 + "  Device: name=\"Generic Analog\", type=\"Audio\", device=4\n" +
+             "  Device: name=\"Generic Digital\", type=\"SPDIF\", device=1\n" +
+             "  Device: name=\"HDMI 0\", type=\"HDMI\", device=3\n" +
+             "  Device: name=\"Generic Modem\", type=\"Modem\", device=6\n",
+         {{},
+          {{4, PcmType::kAudio}, {1, PcmType::kSpdif}, {3, PcmType::kHdmi}, {6, PcmType::kModem}}}},
+        // A type the kernel does not print, or none, is no line: a later one for the device counts.
+        {"other types name none",
+         kConverter2 + "  Device: name=\"x\", type=\"Video\", device=2\n" +
+             "  Device: name=\"x\", type=\"audio\", device=2\n" +
+             "  Device: name=\"x\", type=\"\", device=2\n" +
+             "  Device: name=\"x\", type=\"Audio, device=2\n" + "  Device: name=\"x\", device=2\n" +
+             "  Device: name=\"x\", type=\"SPDIF\", device=2\n",
+         {{}, {{2, PcmType::kSpdif}}}},
+        {"a type in the name is not the type",
+         kConverter2 + "  Device: name=\"a\", type=\"HDMI\"\", type=\"Audio\", device=0\n",
+         {{}, {{0, PcmType::kAudio}}}},
         {"a broken device line",
          kConverter2 + "  Device: name=\"x\", type=\"Audio\", device=\n" +
              "  Device: name=\"x\", type=\"Audio\", device=2 \n",
@@ -244,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
          {{{0x05, 0x18560010, 3}, {0x06, 0x18560010, 7}, {0x07, 0x18560010, 8}}, {}}},
         {"long lines and CR LF",
          LongLinesWithCrLf(),
-         {{{0x14, 0x01014010}, {0x15, 0x01011012}, {0x16, 0x01016011}}, {0}}},
+         {{{0x14, 0x01014010}, {0x15, 0x01011012}, {0x16, 0x01016011}}, {{0, PcmType::kAudio}}}},
         {"no newline at the end", kPin14 + "  Pin Default 0x01014010", {{{0x14, 0x01014010}}, {}}},
     }));
 

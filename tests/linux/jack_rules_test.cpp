@@ -269,7 +269,7 @@ struct OutputCase {
   std::optional<std::string> alsaCard;
   DefaultSink sink;
   std::optional<unsigned> card;  // of the output, when there is one
-  EndpointPins pins;
+  std::optional<unsigned> device;
   bool found = true;  // whether there is a default output at all
 };
 void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
@@ -282,55 +282,31 @@ TEST_P(DefaultOutputRules, FollowAlsaCardThenTheServerThenTheLowestCard) {
   ASSERT_EQ(output.has_value(), c.found);
   if (!output) return;
   EXPECT_EQ(output->card, c.card);
-  EXPECT_EQ(output->pins, c.pins);
+  EXPECT_EQ(output->pcmDevice, c.device);
 }
 
 constexpr DefaultSink kNoServer{Kind::kNoServer};
-using Pins = EndpointPins;
+constexpr std::nullopt_t kNone = std::nullopt;
 INSTANTIATE_TEST_SUITE_P(
     Rules, DefaultOutputRules,
     testing::ValuesIn(std::vector<OutputCase>{
-        {"no server: the lowest card that plays", std::nullopt, kNoServer, 1, Pins::kAnalogFirst},
-        {"server's card and analog device", std::nullopt, {Kind::kAlsa, 12, 0}, 12, Pins::kAnalog},
-        {"second analog device", std::nullopt, {Kind::kAlsa, 2, 2}, 2, Pins::kAnalog},
-        {"S/PDIF device", std::nullopt, {Kind::kAlsa, 1, 1}, 1, Pins::kSpdif},
-        {"first HDMI device", std::nullopt, {Kind::kAlsa, 2, 3}, 2, Pins::kHdmi},
-        {"a later HDMI device", std::nullopt, {Kind::kAlsa, 2, 9}, 2, Pins::kHdmi},
-        {"no device property: analog first", std::nullopt, {Kind::kAlsa, 2}, 2, Pins::kAnalogFirst},
-        {"server's card even if the list lacks it",
-         std::nullopt,
-         {Kind::kAlsa, 7, 0},
-         7,
-         Pins::kAnalog},
-        {"not an ALSA card: an output without a card",
-         std::nullopt,
-         {Kind::kNotAlsa},
-         std::nullopt,
-         Pins::kAnalogFirst},
-        {"no default sink: no output",
-         std::nullopt,
-         {Kind::kNone},
-         std::nullopt,
-         Pins::kAnalogFirst,
-         false},
-        {"ALSA_CARD wins over the server's card",
-         "HDMI",
-         {Kind::kAlsa, 1, 0},
-         2,
-         Pins::kAnalogFirst},
-        {"ALSA_CARD wins over a sink that is no card",
-         "12",
-         {Kind::kNotAlsa},
-         12,
-         Pins::kAnalogFirst},
-        {"ALSA_CARD wins over no default sink", "PCH", {Kind::kNone}, 1, Pins::kAnalogFirst},
+        {"no server: the lowest card that plays", kNone, kNoServer, 1, kNone},
+        {"the server's card and device", kNone, {Kind::kAlsa, 12, 0}, 12, 0},
+        {"a later device", kNone, {Kind::kAlsa, 2, 31}, 2, 31},
+        {"no device property", kNone, {Kind::kAlsa, 2}, 2, kNone},
+        {"the server's card even if the list lacks it", kNone, {Kind::kAlsa, 7, 0}, 7, 0},
+        {"not an ALSA card: an output without a card", kNone, {Kind::kNotAlsa}, kNone, kNone},
+        {"no default sink: no output", kNone, {Kind::kNone}, kNone, kNone, false},
+        {"ALSA_CARD wins over the server's card", "HDMI", {Kind::kAlsa, 1, 0}, 2, kNone},
+        {"ALSA_CARD wins over a sink that is no card", "12", {Kind::kNotAlsa}, 12, kNone},
+        {"ALSA_CARD wins over no default sink", "PCH", {Kind::kNone}, 1, kNone},
         {"ALSA_CARD naming nothing is no output",
          "Nonesuch",
          {Kind::kAlsa, 1, 0},
-         std::nullopt,
-         Pins::kAnalogFirst,
+         kNone,
+         kNone,
          false},
-        {"empty ALSA_CARD leaves it to the server", "", {Kind::kAlsa, 2, 3}, 2, Pins::kHdmi},
+        {"empty ALSA_CARD leaves it to the server", "", {Kind::kAlsa, 2, 3}, 2, 3},
     }));
 
 struct PropertiesCase {
@@ -368,6 +344,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, SinkProperties,
                              {"99999", "0", Kind::kNotAlsa, 0, std::nullopt},
                          }));
 
+using Pins = EndpointPins;
+
 // One codec with every kind of output pin, and one after it with analog ones only.
 const std::vector<CodecPins> kMixedCodecs = {
     {0,
@@ -400,6 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"analog", kMixedCodecs, Pins::kAnalog, {0x00FF00}},
         {"S/PDIF", kMixedCodecs, Pins::kSpdif, {0xFF0000}},
         {"HDMI", kMixedCodecs, Pins::kHdmi, {0x000000}},
+        {"none, for a modem", kMixedCodecs, Pins::kNone, {}},
         {"analog from a later codec",
          {{0, {{0x05, 0x18560010}}}, {2, {{0x14, 0x01016010}}}},
          Pins::kAnalog,
@@ -429,13 +408,14 @@ const std::vector<CodecPins> kFourPortCodecs = {
     {3, {{0x05, kRedPort, 9}}},
 };
 // Two analog codecs, and an HDMI one, with the devices their converters serve.
+constexpr PcmType kAudio = PcmType::kAudio;
 const std::vector<CodecPins> kConvertingCodecs = {
-    {0, {{0x14, 0x01014010}}, {0}},  // green line out
-    {1, {{0x14, 0x01016010}}, {2}},  // orange line out
-    {2, {{0x1e, 0x01445130}}, {1}},  // red S/PDIF out
-    {3, {{0x05, kPort}}, {}},        // an HDMI port without a converter's device
-    {4, {{0x05, kGreenPort}}, {3}},  // an HDMI port whose converter serves device 3
-    {5, {{0x1e, 0x01443130}}, {}},   // blue S/PDIF out
+    {0, {{0x14, 0x01014010}}, {{0, kAudio}}},           // green line out
+    {1, {{0x14, 0x01016010}}, {{2, kAudio}}},           // orange line out
+    {2, {{0x1e, 0x01445130}}, {{1, PcmType::kSpdif}}},  // red S/PDIF out
+    {3, {{0x05, kPort}}, {}},                           // an HDMI port without a converter's device
+    {4, {{0x05, kGreenPort}}, {{3, PcmType::kHdmi}}},   // an HDMI port whose converter serves 3
+    {5, {{0x1e, 0x01443130}}, {}},                      // blue S/PDIF out
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -481,12 +461,127 @@ INSTANTIATE_TEST_SUITE_P(
          {0xFF0000},
          0},
         {"no converter serves the device: by address",
-         {{0, {{0x14, 0x01014010}}, {0}}, {1, {{0x14, 0x01016010}}, {0}}},
+         {{0, {{0x14, 0x01014010}}, {{0, kAudio}}}, {1, {{0x14, 0x01016010}}, {{0, kAudio}}}},
          Pins::kAnalog,
          {0x00FF00},
          2},
         {"the HDMI codec whose converter serves it", kConvertingCodecs, Pins::kHdmi, {0x00FF00}, 3},
         {"no port and no converter names it", kConvertingCodecs, Pins::kHdmi, {0x000000}, 7},
+    }));
+
+struct DeviceKindCase {
+  const char* name;
+  std::vector<CodecPins> codecs;
+  unsigned device;
+  std::optional<std::string> pcmId;
+  EndpointPins pins;
+};
+void PrintTo(const DeviceKindCase& c, std::ostream* os) { *os << c.name; }
+
+class PcmDeviceKind : public testing::TestWithParam<DeviceKindCase> {};
+
+TEST_P(PcmDeviceKind, IsTakenFromTheFirstFactThatTellsIt) {
+  const DeviceKindCase& c = GetParam();
+  EXPECT_EQ(PinsOfPcmDevice(c.codecs, c.device, c.pcmId), c.pins);
+}
+
+// A card of two analog codecs, the second serving device 4, and one whose converters name no
+// devices (SOF's codecs do not).
+const std::vector<CodecPins> kDualCodecs = {
+    {0, {{0x14, 0x01014010}}, {{0, kAudio}}},
+    {1, {{0x21, 0x02211030}}, {{4, kAudio}}},
+};
+const std::vector<CodecPins> kSilentCodecs = {{0, {{0x14, 0x90170110}}}, {2, {{0x04, kPort, 3}}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PcmDeviceKind,
+    testing::ValuesIn(std::vector<DeviceKindCase>{
+        // A converter's type says it first, whatever the id and the numbering say.
+        {"a second codec's analog device 4", kDualCodecs, 4, "ALC233 Analog", Pins::kAnalog},
+        {"a converter's type before an HDMI id", kDualCodecs, 4, "HDMI 9", Pins::kAnalog},
+        {"S/PDIF by its converter", kConvertingCodecs, 1, kNone, Pins::kSpdif},
+        {"HDMI by its converter", kConvertingCodecs, 3, kNone, Pins::kHdmi},
+        {"a modem's converter: no pins",
+         {{0, {}, {{6, PcmType::kModem}}}},
+         6,
+         "Generic Modem",
+         Pins::kNone},
+        {"the lowest address's converter",
+         {{3, {}, {{5, PcmType::kSpdif}}}, {1, {}, {{5, kAudio}}}},
+         5,
+         kNone,
+         Pins::kAnalog},
+        // Then an HDMI or DisplayPort pin whose block names it.
+        {"a port that names the device", kSilentCodecs, 3, "HDA Analog (*)", Pins::kHdmi},
+        // Then the PCM's id.
+        {"SOF's analog id", kSilentCodecs, 0, "HDA Analog (*)", Pins::kAnalog},
+        {"SOF's deep buffer", kSilentCodecs, 31, "HDA Analog Deep Buffer (*)", Pins::kAnalog},
+        {"another deep buffer", kSilentCodecs, 31, "Deepbuffer HDA Analog (*)", Pins::kAnalog},
+        {"SoundWire's jack", {}, 0, "Jack Out (*)", Pins::kAnalog},
+        {"SoundWire's speaker", {}, 2, "Speaker (*)", Pins::kAnalog},
+        {"SOF's HDMI", kSilentCodecs, 4, "HDMI2 (*)", Pins::kHdmi},
+        {"HDA's HDMI", {}, 7, "HDMI 1", Pins::kHdmi},
+        {"DisplayPort", {}, 0, "DP1 (*)", Pins::kHdmi},
+        {"HDMI/DP", {}, 0, "HDMI/DP 2", Pins::kHdmi},
+        {"DP inside a word is not DisplayPort", {}, 3, "DPCM DeepBuffer", Pins::kAnalog},
+        {"HDA's S/PDIF", {}, 3, "ALC887-VD Digital", Pins::kSpdif},
+        {"IEC958", {}, 0, "IEC958 (*)", Pins::kSpdif},
+        {"SPDIF", {}, 0, "SPDIF Out", Pins::kSpdif},
+        {"an id of any bytes", {}, 3, std::string("\xff\x01 odd\0x", 9), Pins::kAnalog},
+        // Failing those, the HD-Audio driver's numbering.
+        {"no id: device 0 analog", {}, 0, kNone, Pins::kAnalog},
+        {"an empty id is none", {}, 3, "", Pins::kHdmi},
+        {"device 1: S/PDIF", {}, 1, kNone, Pins::kSpdif},
+        {"device 2: analog", {}, 2, kNone, Pins::kAnalog},
+        {"device 3: HDMI", {}, 3, kNone, Pins::kHdmi},
+        {"device 4: analog", kSilentCodecs, 4, kNone, Pins::kAnalog},
+        {"device 5: analog", {}, 5, kNone, Pins::kAnalog},
+        {"device 6: a modem", {}, 6, kNone, Pins::kNone},
+        {"device 7: HDMI", {}, 7, kNone, Pins::kHdmi},
+        {"device 9: HDMI", {}, 9, kNone, Pins::kHdmi},
+        {"device 10 and on: HDMI", {}, 10, kNone, Pins::kHdmi},
+        {"device 31 without an id", {}, 31, kNone, Pins::kHdmi},
+    }));
+
+struct PlaceCase {
+  const char* name;
+  DefaultSink sink;
+  ServerPlace place;
+  Kind kind;  // of the sink as this machine's; an ALSA one keeps its card
+};
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ServerOnThisMachine : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ServerOnThisMachine, NamesThisMachinesCardsOnly) {
+  const PlaceCase& c = GetParam();
+  const DefaultSink sink = SinkOnThisMachine(c.sink, c.place);
+  EXPECT_EQ(sink.kind, c.kind);
+  if (sink.kind != Kind::kAlsa) return;
+  EXPECT_EQ(sink.card, c.sink.card);
+  EXPECT_EQ(sink.device, c.sink.device);
+}
+
+constexpr DefaultSink kCard1{Kind::kAlsa, 1, 3};
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ServerOnThisMachine,
+    testing::ValuesIn(std::vector<PlaceCase>{
+        {"a unix socket is this machine", kCard1, {false, "elsewhere", "here"}, Kind::kAlsa},
+        {"a unix socket without host names", kCard1, {false, kNone, kNone}, Kind::kAlsa},
+        {"TCP to this machine's name", kCard1, {true, "here", "here"}, Kind::kAlsa},
+        {"TCP to another machine", kCard1, {true, "elsewhere", "here"}, Kind::kNotAlsa},
+        {"host names differ in case", kCard1, {true, "Here", "here"}, Kind::kNotAlsa},
+        {"a server without a host name", kCard1, {true, kNone, "here"}, Kind::kNotAlsa},
+        {"an empty host name", kCard1, {true, "", ""}, Kind::kNotAlsa},
+        {"this machine's name unknown", kCard1, {true, "here", kNone}, Kind::kNotAlsa},
+        {"another machine's sink without a card",
+         {Kind::kNotAlsa},
+         {true, "elsewhere", "here"},
+         Kind::kNotAlsa},
+        {"another machine without a default sink",
+         {Kind::kNone},
+         {true, "elsewhere", "here"},
+         Kind::kNone},
     }));
 
 }  // namespace

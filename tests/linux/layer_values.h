@@ -16,6 +16,10 @@ inline void PrintTo(const PinDefault& pin, std::ostream* os) {
   *os << "}";
 }
 
+inline bool operator==(const OutputDevice& a, const OutputDevice& b) {
+  return a.number == b.number && a.type == b.type;
+}
+
 inline bool operator==(const CodecFacts& a, const CodecFacts& b) {
   return a.pins == b.pins && a.outputDevices == b.outputDevices;
 }
@@ -23,7 +27,10 @@ inline void PrintTo(const CodecFacts& facts, std::ostream* os) {
   *os << "{pins {";
   for (const PinDefault& pin : facts.pins) PrintTo(pin, os);
   *os << "}, output devices {";
-  for (const unsigned device : facts.outputDevices) *os << " " << device;
+  for (const OutputDevice& device : facts.outputDevices) {
+    static constexpr const char* kTypes[] = {"Audio", "SPDIF", "HDMI", "Modem"};
+    *os << " " << device.number << " " << kTypes[static_cast<int>(device.type)];
+  }
   *os << " }}";
 }
 

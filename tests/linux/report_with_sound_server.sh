@@ -42,11 +42,22 @@ session_run() {  # session_run NAME TREE [VAR=VALUE...]: run, in the session's e
 # The sinks both servers are given, each a name and its properties: "analog" on card 1, device
 # 0; "hdmi" on card 0, device 3; "spdif" on card 0, device 1; "pcm" on card 1, device 0, in
 # PipeWire's own property names only; "virtual", no ALSA card; "port7" and "port8" on card 0,
-# devices 7 and 8; "nvidia8" on card 1, device 8.
+# devices 7 and 8; "nvidia8" on card 1, device 8; "analog4" and "analog31" on card 0, devices 4
+# and 31, which the HD-Audio driver's numbering would not call analog.
 sinks=("analog alsa.card=1 alsa.device=0" "hdmi alsa.card=0 alsa.device=3"
   "spdif alsa.card=0 alsa.device=1" "pcm api.alsa.pcm.card=1 api.alsa.pcm.device=0" "virtual"
   "port7 alsa.card=0 alsa.device=7" "port8 alsa.card=0 alsa.device=8"
-  "nvidia8 alsa.card=1 alsa.device=8")
+  "nvidia8 alsa.card=1 alsa.device=8" "analog4 alsa.card=0 alsa.device=4"
+  "analog31 alsa.card=0 alsa.device=31")
+
+# Recent machines: the second analog codec of a card (device 4), SOF's analog deep buffer (31)
+# and HDMI port (3), and SoundWire's HDMI port (7), which their converters or PCM ids tell.
+internal_speaker_report="$header"'  Generic analog connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+'
+sof_analog_report="$internal_speaker_report"'Right-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+'
 
 # The cases both servers are asked, with their sinks already made.
 cases_with_sinks() {
@@ -91,6 +102,19 @@ cases_with_sinks() {
   use_sink nvidia8
   session_run "$server-nvidia-port-8" "$fixtures/nvidia-ports-marked"
   expect "$server-nvidia-port-8" "$blue_port_report" "" 0
+
+  use_sink analog4
+  session_run "$server-second-codec" "$fixtures/dual-codecs"
+  expect "$server-second-codec" "$internal_speaker_report" "" 0
+  use_sink analog31
+  session_run "$server-sof-deep-buffer" "$fixtures/sof-hda"
+  expect "$server-sof-deep-buffer" "$sof_analog_report" "" 0
+  use_sink hdmi
+  session_run "$server-sof-hdmi" "$fixtures/sof-hda"
+  expect "$server-sof-hdmi" "$hdmi_report" "" 0
+  use_sink port7
+  session_run "$server-soundwire-hdmi" "$fixtures/sof-soundwire"
+  expect "$server-soundwire-hdmi" "$hdmi_report" "" 0
 }
 
 # --- PulseAudio
@@ -123,6 +147,38 @@ else
   cat "$work/pulseaudio.log"
 fi
 stop_started
+
+# --- A server reached over TCP: another machine's, whose card 1 is not this machine's card 1,
+# then one under this machine's own host name. "Another machine" is a PulseAudio in a UTS
+# namespace of its own, so it gives another host name; it listens on 127.0.0.1 alone, and also on
+# its unix socket, which only this machine's kernel can serve.
+for place in elsewhere here; do
+  session "tcp-$place"
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  [ "$place" = elsewhere ] && host=(unshare -u sh -c 'hostname jackreport-other-host && exec "$@"' sh) || host=()
+  start "pulseaudio-$place" "${host[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+    --use-pid-file=no -L module-native-protocol-unix \
+    -L "module-native-protocol-tcp listen=127.0.0.1 port=$port auth-anonymous=1" \
+    -L "module-null-sink sink_name=analog sink_properties='alsa.card=1 alsa.device=0'"
+  if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl -s "tcp:127.0.0.1:$port" info; then
+    server_host=$(pactl -s "tcp:127.0.0.1:$port" info | sed -n 's/^Host Name: //p')
+    if [ "$place" = elsewhere ]; then
+      [ "$server_host" = jackreport-other-host ] || fail "tcp-$place: the server's host name is '$server_host'"
+      tcp_report=$header
+    else
+      [ "$server_host" = "$(hostname)" ] || fail "tcp-$place: the server's host name is '$server_host'"
+      tcp_report=$laptop_report
+    fi
+    session_run "tcp-$place" "$fixtures/laptop-and-hdmi" PULSE_SERVER="tcp:127.0.0.1:$port"
+    expect "tcp-$place" "$tcp_report" "" 0
+    session_run "tcp-$place-unix-socket" "$fixtures/laptop-and-hdmi"
+    expect "tcp-$place-unix-socket" "$laptop_report" "" 0
+  else
+    fail "pulseaudio on TCP ($place) did not start"
+    cat "$work/pulseaudio-$place.log"
+  fi
+  stop_started
+done
 
 # --- No server: none at all, and a socket that takes the connection but never answers
 session silent
