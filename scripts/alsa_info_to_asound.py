@@ -45,10 +45,16 @@ def codec_groups(lines):
     return groups
 
 
+class NotAReport(Exception):
+    """The report cannot be read, or holds nothing to lay out."""
+
+
 def main(report_path, folder_path):
-    lines = pathlib.Path(report_path).read_text(errors="replace").splitlines()
+    try:
+        lines = pathlib.Path(report_path).read_text(errors="replace").splitlines()
+    except OSError as error:
+        raise NotAReport(f"cannot read {report_path}: {error.strerror}") from error
     folder = pathlib.Path(folder_path)
-    folder.mkdir(parents=True, exist_ok=True)
 
     if lines and lines[0].startswith("Codec:"):
         cards_text = [" 0 [Codec          ]: HDA-Intel - HDA Intel", "                      HDA Intel"]
@@ -70,6 +76,10 @@ def main(report_path, folder_path):
                 playback[(int(match.group(1)), int(match.group(2)))] = (match.group(3), match.group(4) or "")
 
     cards = [m for m in (re.match(r" ?\s*(\d+) \[[^]]*\]: (\S+)", l) for l in cards_text) if m]
+    if not groups:
+        raise NotAReport(f"{report_path} holds no HD-Audio codec information (no 'Codec:' line): "
+                         "not an alsa-info report, or one of a machine without HD-Audio codecs")
+    folder.mkdir(parents=True, exist_ok=True)
     card_numbers = [int(m.group(1)) for m in cards]
     # HD-Audio codecs belong to the HD-Audio driver's cards and to the SOF driver's.
     hda_numbers = [int(m.group(1)) for m in cards if m.group(2) == "HDA-Intel" or m.group(2).startswith("sof-")]
@@ -93,4 +103,10 @@ def main(report_path, folder_path):
 if __name__ == "__main__":
     if len(sys.argv) != 3:
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2])
+    try:
+        main(sys.argv[1], sys.argv[2])
+    except NotAReport as problem:
+        print(f"alsa_info_to_asound.py: {problem}", file=sys.stderr)
+        sys.exit(2)
+    except KeyboardInterrupt:
+        sys.exit(130)

@@ -23,6 +23,14 @@ add_test(NAME linux_report_with_sound_server
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_with_sound_server.sh
           $<TARGET_FILE:jackreport> ${CMAKE_CURRENT_LIST_DIR}/asound)
 set_tests_properties(linux_report_with_sound_server PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL ON)
+# Another machine's alsa-info report turned into the program's report in one command, as root
+# and as an ordinary user. Not in the sanitizers' build, whose run-time needs the real /proc.
+if(NOT sanitizer)
+  add_test(NAME linux_report_from_alsa_info
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_report_from_alsa_info.sh
+            $<TARGET_FILE:jackreport> ${CMAKE_CURRENT_LIST_DIR}/alsa-info)
+  set_tests_properties(linux_report_from_alsa_info PROPERTIES SKIP_RETURN_CODE 77)
+endif()
 # The same on a real kernel: a virtual machine of the test's own boots the installed kernel with
 # emulated sound cards and runs the program, and the sound servers, on what its drivers write.
 # Not in the sanitizers' build: the guest's minute and a half is spent once.

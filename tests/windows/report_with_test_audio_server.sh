@@ -20,6 +20,12 @@ unzip -q "$zip" -d "$work/unpacked" || fail "zip: cannot be unpacked"
 for text in LICENSE.txt README.txt; do
   grep -q $'[^\r]$' "$work/unpacked/$text" && fail "zip: $text has lines without CR LF"
 done
+# The README written for Windows users, of this version, not the repository's.
+first_line="jackreport $version for Windows: the jacks of your default audio output"
+[ "$(head -n 1 "$work/unpacked/README.txt")" = "$first_line"$'\r' ] ||
+  fail "zip: README.txt begins '$(head -n 1 "$work/unpacked/README.txt" | tr -d '\r')'"
+grep -q "jackreport-$version-win32.zip" "$work/unpacked/README.txt" ||
+  fail "zip: README.txt does not name the zip of version $version"
 exe=$work/unpacked/jackreport.exe
 
 resources=$("$windres" -i "$exe" -O rc 2>&1)

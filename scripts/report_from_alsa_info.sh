@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Prints the report jackreport gives on the machine that an alsa-info report describes; see
+# `usage` below. The report is laid out as /proc/asound in a temporary folder, which a private
+# mount namespace shows the program in place of this machine's own.
+set -u
+
+usage() {
+  cat <<'EOF'
+Usage: scripts/report_from_alsa_info.sh REPORT
+
+Prints what jackreport reports on the machine that REPORT describes: the output
+of alsa-info (or a bare /proc/asound/cardN/codec#A file) from any Linux machine.
+Ends with jackreport's own exit status.
+
+It builds the release jackreport, lays REPORT out as that machine's
+/proc/asound in a temporary folder, and runs the program in a mount namespace
+of its own, where that folder stands in for this machine's /proc. It runs as
+root, or as an ordinary user where the system allows unprivileged user
+namespaces (Debian does).
+
+No sound server is asked, so the default output is the lowest-numbered card
+that can play, as on a machine without one. ALSA_CARD picks another card, as on
+a live machine:
+
+  ALSA_CARD=1 scripts/report_from_alsa_info.sh alsa-info.txt
+
+Exit status 2: REPORT holds no codec information, or the namespace could not
+be made.
+EOF
+}
+
+case "${1:-}" in
+  -h | --help)
+    usage
+    exit 0
+    ;;
+esac
+if [ $# -ne 1 ]; then
+  usage >&2
+  exit 2
+fi
+report=$1
+name=report_from_alsa_info.sh
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+
+# What the run needs of the system: Python for the layout, unshare for the namespace.
+for command in python3 unshare; do
+  command -v "$command" >/dev/null || {
+    echo "$name: needs $command (Debian: apt-get install python3 util-linux)" >&2
+    exit 2
+  }
+done
+
+# An unprivileged user maps themselves to root in a user namespace of their own, which is what
+# lets them mount there; root needs the mount namespace alone.
+if [ "$(id -u)" -eq 0 ]; then
+  namespace=(unshare --mount --propagation private)
+else
+  namespace=(unshare --user --map-root-user --mount --propagation private)
+fi
+if ! "${namespace[@]}" true 2>/dev/null; then
+  echo "$name: this system lets no ordinary user make a namespace of their own; run it as root" >&2
+  exit 2
+fi
+
+# The program: the one JACKREPORT names, else the release build, made afresh.
+jackreport=${JACKREPORT:-}
+if [ -z "$jackreport" ]; then
+  . "$source_dir/scripts/prerequisites.sh"
+  require_packages cmake g++ make libpulse-dev || exit 2
+  (cd "$source_dir" && cmake --preset release >/dev/null &&
+    cmake --build --preset release --parallel >/dev/null) || exit 2
+  jackreport=$source_dir/build/release/jackreport
+fi
+
+# The temporary folder goes however the run ends: done, failed, or stopped with Ctrl-C.
+work=$(mktemp -d) || exit 2
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/asound" || exit 2
+
+# In the namespace: a tmpfs over /proc holding the laid-out tree alone, and the program run
+# without a sound server of the caller's.
+"${namespace[@]}" sh -c '
+  mount -t tmpfs jackreport-proc /proc && mkdir /proc/asound && cp -R "$1"/. /proc/asound/ || {
+    echo "'"$name"': cannot lay out the private /proc" >&2
+    exit 2
+  }
+  shift
+  exec env -u PULSE_SERVER -u XDG_RUNTIME_DIR "$@"' sh "$work/asound" "$jackreport"

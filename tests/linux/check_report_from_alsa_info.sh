@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# check_report_from_alsa_info.sh JACKREPORT FIXTURES: scripts/report_from_alsa_info.sh run on the
+# alsa-info reports in FIXTURES (cut from real machines' reports) gives the reports JACKREPORT
+# gives on the same machines laid out as /proc/asound (private_proc.sh), as root and as an
+# ordinary user; a report without codecs is one message and status 2; and its temporary folder
+# goes, also when it fails or is stopped with Ctrl-C. Needs root, skipped (77) otherwise.
+set -u
+jackreport=$1
+fixtures=$2
+. "$(dirname "$0")/private_proc.sh"
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+# The script and the program where any user can read them, and a folder of temporary folders
+# for each user, which must be empty after every run.
+mkdir -p "$work/shown/scripts" "$work/shown/tmp-root" "$work/shown/tmp-user"
+cp "$source_dir/scripts/report_from_alsa_info.sh" "$source_dir/scripts/alsa_info_to_asound.py" \
+  "$work/shown/scripts/"
+cp "$jackreport" "$work/shown/jackreport"
+cp "$fixtures"/* "$work/shown/"
+chmod 755 "$work" "$work/shown"
+chmod -R a+rX "$work/shown"
+chown nobody "$work/shown/tmp-user"
+script=$work/shown/scripts/report_from_alsa_info.sh
+
+# script_run NAME AS [VAR=VALUE...] -- REPORT: the script, as root or as "user" (nobody), its
+# output in $work/NAME.out and .err, its status in $status.
+script_run() {
+  local name=$1 as=$2
+  shift 2
+  local -a variables=()
+  while [ "$1" != "--" ]; do variables+=("$1"); shift; done
+  local -a user=()
+  [ "$as" = user ] && user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  "${user[@]}" env -u ALSA_CARD TMPDIR="$work/shown/tmp-$as" JACKREPORT="$work/shown/jackreport" \
+    "${variables[@]}" bash "$script" "$2" >"$work/$name.out" 2>"$work/$name.err"
+  status=$?
+  [ -z "$(ls -A "$work/shown/tmp-$as")" ] || fail "$name: left $(ls "$work/shown/tmp-$as")"
+}
+
+# same_as_program NAME AS [VAR=VALUE...] -- REPORT: the script's report is the program's on the
+# report's machine, laid out by hand.
+same_as_program() {
+  local name=$1 report=${*: -1}
+  mkdir -p "$work/$name.tree"
+  python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/$name.tree"
+  local -a variables=("${@:3:$#-4}")
+  run "$name.program" "$work/$name.tree" "${variables[@]}"
+  local program_status=$status
+  script_run "$@"
+  local stream
+  for stream in out err; do
+    cmp -s "$work/$name.$stream" "$work/$name.program.$stream" ||
+      { fail "$name: not the program's standard $stream"; diff "$work/$name.program.$stream" "$work/$name.$stream"; }
+  done
+  [ "$status" -eq "$program_status" ] || fail "$name: exit status $status, not the program's $program_status"
+}
+
+acer=$work/shown/acer-aspire-5739g
+thinkpad=$work/shown/lenovo-thinkpad-t14s-gen2i
+# The Acer laptop's three internal speakers and headphone jack (as the README shows them), and
+# the SOF ThinkPad's analog output.
+acer_report="$header"'ATAPI connector  ATAPI internal connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+ATAPI connector  ATAPI internal connector : Color( 0x000000 )
+  FRONT_CENTER LOW_FREQUENCY 
+ATAPI connector  ATAPI internal connector : Color( 0x000000 )
+  BACK_LEFT BACK_RIGHT 
+Left-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+'
+thinkpad_report="$header"'  Generic analog connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+Right-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+'
+
+users=(root)
+if setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  unshare --user --map-root-user --mount true 2>/dev/null; then
+  users+=(user)
+else
+  echo "SKIP the ordinary user's runs: this system forbids unprivileged user namespaces"
+fi
+for as in "${users[@]}"; do
+  same_as_program "acer-$as" "$as" -- "$acer"
+  expect "acer-$as" "$acer_report" "" 0
+  same_as_program "acer-hdmi-card-$as" "$as" ALSA_CARD=1 -- "$acer"
+  expect "acer-hdmi-card-$as" "$hdmi_report" "" 0
+  same_as_program "thinkpad-$as" "$as" -- "$thinkpad"
+  expect "thinkpad-$as" "$thinkpad_report" "" 0
+  same_as_program "no-such-card-$as" "$as" ALSA_CARD=7 -- "$acer"
+  expect "no-such-card-$as" "" "$no_default" 1
+
+  # No codec in it: one line, status 2, and nothing run.
+  script_run "no-codec-$as" "$as" -- "$work/shown/scripts/report_from_alsa_info.sh"
+  expect "no-codec-$as" "" "alsa_info_to_asound.py: $work/shown/scripts/report_from_alsa_info.sh \
+holds no HD-Audio codec information (no 'Codec:' line): not an alsa-info report, or one of a \
+machine without HD-Audio codecs
+" 2
+done
+
+# Ctrl-C while the report is being read (from a pipe that nobody writes): the script and what it
+# runs stop, and the temporary folder goes.
+mkfifo "$work/shown/never-written"
+set -m
+env TMPDIR="$work/shown/tmp-root" JACKREPORT="$work/shown/jackreport" \
+  bash "$script" "$work/shown/never-written" >"$work/ctrl-c.out" 2>"$work/ctrl-c.err" &
+pid=$!
+set +m
+for _ in $(seq 100); do
+  [ -n "$(ls -A "$work/shown/tmp-root")" ] && break
+  sleep 0.05
+done
+[ -n "$(ls -A "$work/shown/tmp-root")" ] || fail "ctrl-c: no temporary folder was made"
+kill -INT -- "-$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 130 ] || fail "ctrl-c: exit status $status, not 130"
+[ -s "$work/ctrl-c.err" ] && { fail "ctrl-c: messages"; cat "$work/ctrl-c.err"; }
+[ -z "$(ls -A "$work/shown/tmp-root")" ] || fail "ctrl-c: left $(ls "$work/shown/tmp-root")"
+
+[ "$failures" -eq 0 ] && echo "the script gave the program's reports"
+exit $((failures > 0))
