@@ -20,14 +20,15 @@ start() {
   started_pids+=($!)
 }
 
-# wait_for COMMAND...: retries COMMAND for up to $wait_seconds seconds.
+# wait_for COMMAND...: retries COMMAND for up to $wait_seconds seconds. Each try has 5 seconds:
+# a client whose server took the connection but never answers (pactl waits for ever) is tried
+# again, not waited for.
 wait_for() {
-  local attempt
-  for attempt in $(seq $((${wait_seconds:-10} * 10))); do
-    "$@" >/dev/null 2>&1 && return 0
+  local deadline=$((SECONDS + ${wait_seconds:-10}))
+  until timeout 5 "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # use_sink NAME: makes NAME the default sink, and waits until the server says so.
