@@ -92,10 +92,11 @@ bool HoldsWord(std::string_view text, std::string_view word) {
 }
 
 // The pins behind a PCM by its id, as drivers name their PCMs: "HDMI 0", "HDMI1 (*)", "ALC887-VD
-// Digital", "HDA Analog (*)", "Jack Out (*)".
+// Digital", "HDA Analog (*)", "Jack Out (*)"; a modem codec's, "Si3054 Modem", has none.
 EndpointPins PinsOfPcmId(std::string_view id) {
   const auto holds = [id](std::string_view part) { return id.find(part) != id.npos; };
   if (holds("HDMI") || HoldsWord(id, "DP")) return EndpointPins::kHdmi;
+  if (holds("Modem")) return EndpointPins::kNone;
   if (holds("Digital") || holds("IEC958") || holds("SPDIF")) return EndpointPins::kSpdif;
   return EndpointPins::kAnalog;
 }

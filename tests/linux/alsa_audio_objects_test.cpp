@@ -393,7 +393,6 @@ TEST(AlsaAudioLayerWithSoundServer, ReadsThePcmIdOfTheSinksOwnDeviceOnly) {
 }
 
 TEST(AlsaAudioLayerWithSoundServer, HasNoJacksForAModemsDevice) {
-  // The converter's type says it first: the PCM's id would have called it analog.
   TemporaryTree tree;
   tree.Write("cards", " 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n");
   tree.Write("card0/codec#0",
@@ -401,12 +400,17 @@ TEST(AlsaAudioLayerWithSoundServer, HasNoJacksForAModemsDevice) {
              "  Device: name=\"Generic Modem\", type=\"Modem\", device=6\n"
              "Node 0x14 [Pin Complex] wcaps 0x40058d: Stereo Amp-Out\n"
              "  Pin Default 0x01014010: [Jack] Line Out at Ext Rear\n");
-  tree.Write("card0/pcm6p/info", "id: Generic Modem\n");
-  tree.Write("card0/pcm2p/info", "id: Generic Modem\n");
-  const CapturedRun modem =
-      Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 6}).Get());
-  EXPECT_EQ(modem.out, kHeaderAlone);
-  EXPECT_EQ(modem.status, 0);
+  // The converter's type says it first, whatever the id; a modem codec's PCM, of no converter,
+  // is told by its id (real ones are "Si3054 Modem").
+  tree.Write("card0/pcm6p/info", "id: Generic Analog\n");
+  tree.Write("card0/pcm5p/info", "id: Si3054 Modem\n");
+  tree.Write("card0/pcm2p/info", "id: Generic Analog\n");
+  for (const unsigned modem : {6u, 5u}) {
+    const CapturedRun run =
+        Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, modem}).Get());
+    EXPECT_EQ(run.out, kHeaderAlone) << "device " << modem;
+    EXPECT_EQ(run.status, 0) << "device " << modem;
+  }
   EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 2}).Get()).out,
             kRearLineOutReport);
 }

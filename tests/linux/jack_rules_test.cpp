@@ -527,6 +527,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"HDA's S/PDIF", {}, 3, "ALC887-VD Digital", Pins::kSpdif},
         {"IEC958", {}, 0, "IEC958 (*)", Pins::kSpdif},
         {"SPDIF", {}, 0, "SPDIF Out", Pins::kSpdif},
+        // A modem codec's PCM, whose converters print no device lines, would be "analog".
+        {"a modem codec's id", kSilentCodecs, 6, "Si3054 Modem", Pins::kNone},
         {"an id of any bytes", {}, 3, std::string("\xff\x01 odd\0x", 9), Pins::kAnalog},
         // Failing those, the HD-Audio driver's numbering.
         {"no id: device 0 analog", {}, 0, kNone, Pins::kAnalog},
