@@ -15,7 +15,6 @@
 namespace {
 
 constexpr unsigned kMaxCardNumber = 255;
-constexpr unsigned kMaxPcmDevice = 9999;
 constexpr unsigned kMaxCodecAddress = 15;
 
 std::string CardFolder(const std::string& asoundRoot, unsigned card) {
@@ -69,6 +68,15 @@ char AddCardOfLine(std::vector<SoundCard>& cards, std::string_view line) {
   return LineSplitter::kAnyLine;
 }
 
+// Hands every line of the file, read as ReadBoundedFile reads it, to `takeLine`, which returns
+// what LineSplitter needs to know of the lines it wants next.
+template <typename TakeLine>
+void ReadFileLines(const std::string& path, TakeLine takeLine) {
+  LineSplitter lines;
+  ReadBoundedFile(path, [&](std::string_view piece) { lines.Feed(piece, takeLine); });
+  lines.Finish(takeLine);
+}
+
 }  // namespace
 
 std::size_t ReadBoundedFile(const std::string& path,
@@ -100,11 +108,8 @@ std::vector<SoundCard> ParseCardList(std::string_view cardsText) {
 
 std::vector<SoundCard> ReadSoundCards(const std::string& asoundRoot) {
   std::vector<SoundCard> cards;
-  const auto addCard = [&cards](std::string_view line) { return AddCardOfLine(cards, line); };
-  LineSplitter lines;
-  ReadBoundedFile(asoundRoot + "/cards",
-                  [&](std::string_view piece) { lines.Feed(piece, addCard); });
-  lines.Finish(addCard);
+  ReadFileLines(asoundRoot + "/cards",
+                [&cards](std::string_view line) { return AddCardOfLine(cards, line); });
   for (SoundCard& card : cards) ReadCardFolder(CardFolder(asoundRoot, card.number), card);
   return cards;
 }
@@ -127,16 +132,13 @@ std::optional<std::string> ReadPcmId(const std::string& asoundRoot, unsigned car
                                      unsigned device) {
   constexpr std::string_view kIdPrefix = "id: ";
   std::optional<std::string> id;
-  const auto takeLine = [&id, kIdPrefix](std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!id && line.substr(0, kIdPrefix.size()) == kIdPrefix) {
-      id = std::string(line.substr(kIdPrefix.size()));
-    }
-    return LineSplitter::kAnyLine;
-  };
-  LineSplitter lines;
-  ReadBoundedFile(CardFolder(asoundRoot, card) + "/pcm" + std::to_string(device) + "p/info",
-                  [&](std::string_view piece) { lines.Feed(piece, takeLine); });
-  lines.Finish(takeLine);
+  ReadFileLines(CardFolder(asoundRoot, card) + "/pcm" + std::to_string(device) + "p/info",
+                [&id, kIdPrefix](std::string_view line) {
+                  line = WithoutCarriageReturn(line);
+                  if (!id && line.substr(0, kIdPrefix.size()) == kIdPrefix) {
+                    id = std::string(line.substr(kIdPrefix.size()));
+                  }
+                  return LineSplitter::kAnyLine;
+                });
   return id;
 }

@@ -15,7 +15,6 @@ constexpr std::string_view kHdmiJackSuffix = " Jack\"";
 constexpr std::string_view kConverterDevicePrefix = "Device: name=\"";
 constexpr std::string_view kTypeField = ", type=\"";
 constexpr std::string_view kDeviceField = ", device=";
-constexpr unsigned kMaxPcmDevice = 9999;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -53,10 +52,10 @@ std::optional<unsigned> TrailingDevice(std::string_view line) {
   return WholeDecimal(line.substr(field + kDeviceField.size()), kMaxPcmDevice);
 }
 
-// The type a converter's device line names, `type="T", device=N`, read back from the device
-// field at `deviceField` as the name before it may hold anything; only the kernel's four.
-std::optional<PcmType> TypeBefore(std::string_view line, std::size_t deviceField) {
-  const std::string_view before = line.substr(0, deviceField);
+// The type a converter's device line names, `type="T", device=N`, read back from its device
+// field, as the name before it may hold anything; only the kernel's four.
+std::optional<PcmType> DeviceLineType(std::string_view line) {
+  const std::string_view before = line.substr(0, line.rfind(kDeviceField));
   const std::size_t field = before.rfind(kTypeField);
   if (field == std::string_view::npos) return std::nullopt;
   const std::size_t start = field + kTypeField.size();
@@ -95,7 +94,7 @@ CodecFacts CodecParser::Finish() {
 }
 
 char CodecParser::TakeLine(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  line = WithoutCarriageReturn(line);
 
   if (StartsWith(line, kNodePrefix)) {
     // Every node starts a new block; only pins and converters say anything worth reading.
@@ -136,7 +135,7 @@ void CodecParser::TakeConverterLine(std::string_view content) {
   if (!StartsWith(content, kConverterDevicePrefix)) return;
   const std::optional<unsigned> device = TrailingDevice(content);
   if (!device) return;
-  const std::optional<PcmType> type = TypeBefore(content, content.rfind(kDeviceField));
+  const std::optional<PcmType> type = DeviceLineType(content);
   std::vector<OutputDevice>& devices = facts_.outputDevices;
   const auto known = std::find_if(devices.begin(), devices.end(),
                                   [&](const OutputDevice& seen) { return seen.number == *device; });

@@ -10,6 +10,9 @@
 
 #include "text_lines.h"
 
+// No PCM device number read from a file is taken above this; the kernel's are far below.
+constexpr unsigned kMaxPcmDevice = 9999;
+
 struct PinDefault {
   std::uint32_t node;
   std::uint32_t config;  // the pin's 32-bit configuration default

@@ -61,6 +61,14 @@ std::vector<std::vector<OutputKind>> KindsToTry(EndpointPins pins) {
   return {};
 }
 
+// The device of the codec's converters numbered `device`, when one serves it.
+const OutputDevice* ServedDevice(const CodecPins& codec, unsigned device) {
+  const auto served =
+      std::find_if(codec.outputDevices.begin(), codec.outputDevices.end(),
+                   [device](const OutputDevice& output) { return output.number == device; });
+  return served != codec.outputDevices.end() ? &*served : nullptr;
+}
+
 EndpointPins PinsOfConverterType(PcmType type) {
   switch (type) {
     case PcmType::kAudio:
@@ -273,8 +281,8 @@ EndpointPins PinsOfPcmDevice(const std::vector<CodecPins>& codecs, unsigned devi
   std::stable_sort(byAddress.begin(), byAddress.end(),
                    [](auto* a, auto* b) { return a->address < b->address; });
   for (const CodecPins* codec : byAddress) {
-    for (const OutputDevice& served : codec->outputDevices) {
-      if (served.number == device) return PinsOfConverterType(served.type);
+    if (const OutputDevice* served = ServedDevice(*codec, device)) {
+      return PinsOfConverterType(served->type);
     }
   }
   for (const CodecPins& codec : codecs) {
@@ -328,9 +336,7 @@ std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(std::vector<CodecPins> cod
                                                       EndpointPins pins,
                                                       std::optional<unsigned> pcmDevice) {
   const auto servesDevice = [&](const CodecPins& codec) {
-    return pcmDevice &&
-           std::any_of(codec.outputDevices.begin(), codec.outputDevices.end(),
-                       [&](const OutputDevice& served) { return served.number == *pcmDevice; });
+    return pcmDevice && ServedDevice(codec, *pcmDevice) != nullptr;
   };
   std::stable_sort(codecs.begin(), codecs.end(), [&](auto& a, auto& b) {
     if (servesDevice(a) != servesDevice(b)) return servesDevice(a);

@@ -95,10 +95,9 @@ struct Question {
   bool broken = false;  // the connection failed or broke: the server has no say
   std::optional<DefaultSink> sink;
   ServerPlace place{false, std::nullopt, std::nullopt};
-  bool hostAsked = false;
-  bool hostKnown = false;
+  bool hostKnown = false;  // asked of a server reached over the network only
 
-  bool Answered() const { return broken || (sink && (!hostAsked || hostKnown)); }
+  bool Answered() const { return broken || (sink && (!place.overNetwork || hostKnown)); }
   DefaultSink Answer() const {
     if (broken || !Answered()) return {DefaultSink::Kind::kNoServer};
     return SinkOnThisMachine(*sink, place);
@@ -147,7 +146,6 @@ void OnContextState(pa_context* context, void* userdata) {
       question.place.overNetwork = question.pa.contextIsLocal(context) != 1;
       if (question.place.overNetwork && !question.broken) {
         question.place.thisHost = ThisHostName();
-        question.hostAsked = true;
         question.Ask(question.pa.contextGetServerInfo(context, OnServerInfo, &question));
       }
       break;

@@ -84,6 +84,12 @@ class LineSplitter {
   char wanted_ = kAnyLine;
 };
 
+// The line without the carriage return that ends it in a text written with CR LF.
+inline std::string_view WithoutCarriageReturn(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 // Reads a decimal number of at most `maxValue` from the front of `text`, consuming it.
 inline std::optional<unsigned> TakeDecimal(std::string_view& text, unsigned maxValue) {
   unsigned value = 0;

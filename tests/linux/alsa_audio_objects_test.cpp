@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,6 +56,26 @@ HDMI connector  Generic degital connector : Color( 0x000000 )
   
 )";
 
+constexpr char kHeaderAlone[] = "[Device Tolopoly API]\n";
+// Two laptops' analog outputs: the internal speaker and the headphone jack on the right (the HP
+// 242 G2; the ThinkPad T14s Gen 2 on the SOF driver).
+constexpr char kSpeakerAndRightJackReport[] = R"([Device Tolopoly API]
+  Generic analog connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+Right-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+)";
+// A rear line out alone, and an internal speaker alone: each of the ThinkStation P520's two analog
+// codecs (its ALC662 on device 0, its ALC233 on device 4, beside the front headphone jack).
+constexpr char kRearLineOutReport[] = R"([Device Tolopoly API]
+rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
+  FRONT_LEFT FRONT_RIGHT 
+)";
+constexpr char kSpeakerReport[] = R"([Device Tolopoly API]
+  Generic analog connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+)";
+
 // The report of one HDMI port of the colour `rgb` (0xRRGGBB): the marked copies of the HDMI
 // machines colour the ports they tell apart.
 std::string PortReport(const char* rgb) {
@@ -94,7 +112,7 @@ TEST(AlsaAudioLayer, FollowsAlsaCard) {
 
 TEST(AlsaAudioLayer, HasNoJackDescriptionsWithoutCodecOutputs) {
   const CapturedRun run = Report(*Enumerator("usb-only").Get());
-  EXPECT_EQ(run.out, "[Device Tolopoly API]\n");
+  EXPECT_EQ(run.out, kHeaderAlone);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
 }
@@ -123,10 +141,7 @@ TEST(AlsaAudioLayer, SurvivesCodecFilesThatMakeNoSense) {
   tree.Write("card0/codec#2", "Node 0x14 [Pin Complex]\n  Pin Default 0x01014010");  // cut short
   const CapturedRun run = Report(*Enumerator(tree.Path()).Get());
 
-  EXPECT_EQ(run.out, R"([Device Tolopoly API]
-rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
-  FRONT_LEFT FRONT_RIGHT 
-)");
+  EXPECT_EQ(run.out, kRearLineOutReport);
   EXPECT_EQ(run.status, 0);
 }
 
@@ -178,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
          "laptop-and-hdmi",
          std::nullopt,
          {Kind::kAlsa, 1, 7},
-         "[Device Tolopoly API]\n",
+         kHeaderAlone,
          1},
         {"sink without a device",
          "laptop-and-hdmi",
@@ -190,13 +205,13 @@ INSTANTIATE_TEST_SUITE_P(
          "laptop-and-hdmi",
          std::nullopt,
          {Kind::kNotAlsa},
-         "[Device Tolopoly API]\n",
+         kHeaderAlone,
          1},
         {"card the tree does not list",
          "laptop-and-hdmi",
          std::nullopt,
          {Kind::kAlsa, 6, 0},
-         "[Device Tolopoly API]\n",
+         kHeaderAlone,
          1},
         {"no server", "laptop-and-hdmi", std::nullopt, kNoServer, kHdmiReport, 1},
         // A notebook whose Intel HDMI codec has three ports (devices 3, 7 and 8), and its marked
@@ -207,12 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
          "hdmi-ports",
          std::nullopt,
          {Kind::kAlsa, 1, 0},
-         R"([Device Tolopoly API]
-  Generic analog connector : Color( 0x000000 )
-  FRONT_LEFT FRONT_RIGHT 
-Right-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
-  FRONT_LEFT FRONT_RIGHT 
-)",
+         kSpeakerAndRightJackReport,
          1},
         {"port of device 3",
          "hdmi-ports-marked",
@@ -253,15 +263,13 @@ Right-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
          "two-codecs",
          std::nullopt,
          {Kind::kAlsa, 0, 2},
-         "[Device Tolopoly API]\n  Generic analog connector : Color( 0x000000 )\n  FRONT_LEFT "
-         "FRONT_RIGHT \n",
+         kSpeakerReport,
          1},
         {"the codec of device 0",
          "two-codecs",
          std::nullopt,
          {Kind::kAlsa, 0, 0},
-         "[Device Tolopoly API]\nrear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )\n  "
-         "FRONT_LEFT FRONT_RIGHT \n",
+         kRearLineOutReport,
          1},
         {"ALSA_CARD wins and the server is not asked",
          "laptop-and-hdmi",
@@ -276,26 +284,6 @@ Right-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
          kLaptopReport,
          1},
     }));
-
-constexpr char kHeaderAlone[] = "[Device Tolopoly API]\n";
-// The analog jacks of the ThinkPad T14s Gen 2 on the SOF driver: an internal speaker and the
-// headphone jack on the right.
-constexpr char kSofAnalogReport[] = R"([Device Tolopoly API]
-  Generic analog connector : Color( 0x000000 )
-  FRONT_LEFT FRONT_RIGHT 
-Right-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
-  FRONT_LEFT FRONT_RIGHT 
-)";
-// The ThinkStation P520's two analog codecs: the ALC662's rear line out (device 0), the ALC233's
-// internal speaker (device 4, beside the front headphone jack).
-constexpr char kRearLineOutReport[] = R"([Device Tolopoly API]
-rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
-  FRONT_LEFT FRONT_RIGHT 
-)";
-constexpr char kInternalSpeakerReport[] = R"([Device Tolopoly API]
-  Generic analog connector : Color( 0x000000 )
-  FRONT_LEFT FRONT_RIGHT 
-)";
 
 // Recent machines, each card with the ids its driver gives its PCMs, every playback device the
 // server's default sink in turn.
@@ -313,14 +301,24 @@ INSTANTIATE_TEST_SUITE_P(
          "dual-codecs",
          std::nullopt,
          {Kind::kAlsa, 0, 4},
-         kInternalSpeakerReport,
+         kSpeakerReport,
          1},
         // SOF: no converter names a device; the PCMs' ids tell analog from HDMI.
-        {"SOF, device 0", "sof-hda", std::nullopt, {Kind::kAlsa, 0, 0}, kSofAnalogReport, 1},
+        {"SOF, device 0",
+         "sof-hda",
+         std::nullopt,
+         {Kind::kAlsa, 0, 0},
+         kSpeakerAndRightJackReport,
+         1},
         {"SOF, device 3", "sof-hda", std::nullopt, {Kind::kAlsa, 0, 3}, kHdmiReport, 1},
         {"SOF, device 4", "sof-hda", std::nullopt, {Kind::kAlsa, 0, 4}, kHdmiReport, 1},
         {"SOF, device 5", "sof-hda", std::nullopt, {Kind::kAlsa, 0, 5}, kHdmiReport, 1},
-        {"SOF, deep buffer 31", "sof-hda", std::nullopt, {Kind::kAlsa, 0, 31}, kSofAnalogReport, 1},
+        {"SOF, deep buffer 31",
+         "sof-hda",
+         std::nullopt,
+         {Kind::kAlsa, 0, 31},
+         kSpeakerAndRightJackReport,
+         1},
         // SoundWire: its analog codecs are no HD-Audio codecs; the HDMI codec is.
         {"SoundWire, jack out 0",
          "sof-soundwire",
@@ -368,7 +366,7 @@ TEST(AlsaAudioLayerWithSoundServer, NumbersDevicesAsTheHdAudioDriverWithoutAPcmI
     TemporaryTree tree;
     LayOutSofCard(tree, pcmInfo);
     EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 4}).Get()).out,
-              kSofAnalogReport);
+              kSpeakerAndRightJackReport);
     EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 31}).Get()).out,
               kHdmiReport);
   }
@@ -384,12 +382,12 @@ TEST(AlsaAudioLayerWithSoundServer, ReadsThePcmIdOfTheSinksOwnDeviceOnly) {
   EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 4}).Get()).out,
             kHdmiReport);
   EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 31}).Get()).out,
-            kSofAnalogReport);
+            kSpeakerAndRightJackReport);
   // The capture device of the same number, and other cards' files, say nothing of it.
   tree.Write("card0/pcm5c/info", "id: HDMI5 (*)\n");
   tree.Write("card1/pcm5p/info", "id: HDMI5 (*)\n");
   EXPECT_EQ(Report(*Enumerator(tree.Path(), std::nullopt, {Kind::kAlsa, 0, 5}).Get()).out,
-            kSofAnalogReport);
+            kSpeakerAndRightJackReport);
 }
 
 TEST(AlsaAudioLayerWithSoundServer, HasNoJacksForAModemsDevice) {

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "layer_values.h"
+#include "temporary_tree.h"
 
 namespace {
 
@@ -193,11 +192,6 @@ struct WholeText {
   CodecFacts facts;
 };
 void PrintTo(const WholeText& whole, std::ostream* os) { *os << whole.name; }
-
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // `line` padded with spaces to `length` bytes, its CR included, and ended by CR LF.
 std::string CrLfLineOf(std::string line, std::size_t length) {

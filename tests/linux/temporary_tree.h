@@ -1,4 +1,4 @@
-// A folder of files made for one test and removed after it.
+// A folder of files made for one test and removed after it, and a file's text read whole.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,8 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+
+// The whole text of the file at `path`; empty when it cannot be read.
+inline std::string FileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 class TemporaryTree {
  public:
