@@ -160,6 +160,7 @@ class AlsaAudioLayerWithSoundServer : public testing::TestWithParam<ServerCase> 
 TEST_P(AlsaAudioLayerWithSoundServer, ReportsTheOutputTheServerPlaysTo) {
   int questions = 0;
   const ServerCase& c = GetParam();
+  SKIP_UNLESS_LAID_OUT(kFixtures + "/" + c.tree);
   const CapturedRun run = Report(*Enumerator(c.tree, c.alsaCard, c.serverSink, &questions).Get());
   EXPECT_EQ(run.out, c.report);
   EXPECT_EQ(run.err, "");
@@ -355,6 +356,7 @@ void LayOutSofCard(const TemporaryTree& tree, const std::map<unsigned, std::stri
 TEST(AlsaAudioLayerWithSoundServer, NumbersDevicesAsTheHdAudioDriverWithoutAPcmId) {
   // SOF's PCM 4 is an HDMI port, 31 analog; the HD-Audio driver's numbering says the opposite,
   // and decides when the id cannot be had.
+  SKIP_UNLESS_LAID_OUT(kFixtures + "/sof-hda");
   const std::map<unsigned, std::string> pcmInfos[] = {
       {},  // no info files at all
       {{4, ""}, {31, ""}},
@@ -373,6 +375,7 @@ TEST(AlsaAudioLayerWithSoundServer, NumbersDevicesAsTheHdAudioDriverWithoutAPcmI
 }
 
 TEST(AlsaAudioLayerWithSoundServer, ReadsThePcmIdOfTheSinksOwnDeviceOnly) {
+  SKIP_UNLESS_LAID_OUT(kFixtures + "/sof-hda");
   TemporaryTree tree;
   // The first id line counts, after a line far longer than any real one; an id is read by its
   // first 4 KiB, like any line, so words beyond them say nothing.

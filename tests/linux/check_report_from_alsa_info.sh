@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# check_report_from_alsa_info.sh JACKREPORT FIXTURES: scripts/report_from_alsa_info.sh run on the
-# alsa-info reports in FIXTURES (cut from real machines' reports) gives the reports JACKREPORT
-# gives on the same machines laid out as /proc/asound (private_proc.sh), as root and as an
-# ordinary user; a report without codecs is one message and status 2; and its temporary folder
-# goes, also when it fails or is stopped with Ctrl-C. Needs root, skipped (77) otherwise.
+# check_report_from_alsa_info.sh JACKREPORT MACHINES: scripts/report_from_alsa_info.sh run on
+# real machines' alsa-info reports, read from MACHINES (the folder beside the project), gives the
+# reports JACKREPORT gives on the same machines laid out as /proc/asound (private_proc.sh), as
+# root and as an ordinary user; a report without codecs is one message and status 2; and its
+# temporary folder goes, also when it fails or is stopped with Ctrl-C. Needs root, and the
+# reports; skipped (77) otherwise.
 set -u
 jackreport=$1
-fixtures=$2
+machines=$2
 . "$(dirname "$0")/private_proc.sh"
+acer_source=$machines/hda-codecs/alc888-acer-aspire-5739g
+thinkpad_source=$machines/modern-machines/alc257-sof--lenovo-thinkpad-t14s-gen2i
+for report in "$acer_source" "$thinkpad_source"; do
+  [ -f "$report" ] || { echo "SKIP: $report is not there (real machines' reports)"; exit 77; }
+done
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 # The script and the program where any user can read them, and a folder of temporary folders
@@ -16,7 +22,7 @@ mkdir -p "$work/shown/scripts" "$work/shown/tmp-root" "$work/shown/tmp-user"
 cp "$source_dir/scripts/report_from_alsa_info.sh" "$source_dir/scripts/alsa_info_to_asound.py" \
   "$work/shown/scripts/"
 cp "$jackreport" "$work/shown/jackreport"
-cp "$fixtures"/* "$work/shown/"
+cp "$acer_source" "$thinkpad_source" "$work/shown/"
 chmod 755 "$work" "$work/shown"
 chmod -R a+rX "$work/shown"
 chown nobody "$work/shown/tmp-user"
@@ -55,8 +61,8 @@ same_as_program() {
   [ "$status" -eq "$program_status" ] || fail "$name: exit status $status, not the program's $program_status"
 }
 
-acer=$work/shown/acer-aspire-5739g
-thinkpad=$work/shown/lenovo-thinkpad-t14s-gen2i
+acer=$work/shown/${acer_source##*/}
+thinkpad=$work/shown/${thinkpad_source##*/}
 # The Acer laptop's three internal speakers and headphone jack (as the README shows them), and
 # the SOF ThinkPad's analog output.
 acer_report="$header"'ATAPI connector  ATAPI internal connector : Color( 0x000000 )

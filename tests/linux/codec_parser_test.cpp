@@ -225,6 +225,7 @@ class ParseCodecFactsInPieces : public testing::TestWithParam<WholeText> {};
 
 TEST_P(ParseCodecFactsInPieces, FindsTheSameFactsForEveryPieceSize) {
   const std::string& text = GetParam().text;
+  if (text.empty() && !RealMachinesLaidOut()) GTEST_SKIP() << "a real machine's codec, not there";
   ASSERT_EQ(ParseCodecFacts(text), GetParam().facts);
   CodecParser parser;
   for (std::size_t pieceSize = 1; pieceSize <= text.size() + 1; ++pieceSize) {

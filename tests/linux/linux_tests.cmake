@@ -6,8 +6,20 @@ target_sources(jackreport_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/jack_rules_test.cpp
 )
 target_include_directories(jackreport_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/linux)
+
+# The trees the tests run on, laid out before them: our own, and those of real machines, whose
+# reports are read from the folder beside the project when the tests run (the project keeps no
+# copy of them); without that folder, the tests of real machines are skipped.
+set(JACKREPORT_REAL_MACHINES "${PROJECT_SOURCE_DIR}/../shared" CACHE PATH
+  "The folder of real machines' reports (hda-codecs, modern-machines)")
+set(fixture_trees ${CMAKE_CURRENT_BINARY_DIR}/fixture-trees)
 target_compile_definitions(jackreport_tests PRIVATE
-  JACKREPORT_ASOUND_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/asound")
+  JACKREPORT_FIXTURE_TREES="${fixture_trees}"
+  JACKREPORT_ASOUND_FIXTURES="${fixture_trees}/asound")
+add_test(NAME linux_fixture_trees
+  COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/lay_out_fixtures.py ${CMAKE_CURRENT_LIST_DIR}/asound
+          ${JACKREPORT_REAL_MACHINES} ${fixture_trees})
+set_tests_properties(linux_fixture_trees PROPERTIES FIXTURES_SETUP fixture_trees)
 
 # Whole runs against trees laid out as /proc/asound, in every build, the sanitizers' included.
 if(CMAKE_CXX_FLAGS MATCHES "sanitize=[a-z,]*address")
@@ -15,20 +27,22 @@ if(CMAKE_CXX_FLAGS MATCHES "sanitize=[a-z,]*address")
 endif()
 add_test(NAME linux_report_on_private_proc
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_on_private_proc.sh
-          $<TARGET_FILE:jackreport> ${CMAKE_CURRENT_LIST_DIR}/asound ${sanitizer})
-set_tests_properties(linux_report_on_private_proc PROPERTIES SKIP_RETURN_CODE 77)
+          $<TARGET_FILE:jackreport> ${fixture_trees}/asound ${sanitizer})
+set_tests_properties(linux_report_on_private_proc PROPERTIES SKIP_RETURN_CODE 77
+  FIXTURES_REQUIRED fixture_trees)
 # The same, with real sound servers deciding the default output; they are started and stopped by
 # the test, one at a time.
 add_test(NAME linux_report_with_sound_server
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_with_sound_server.sh
-          $<TARGET_FILE:jackreport> ${CMAKE_CURRENT_LIST_DIR}/asound)
-set_tests_properties(linux_report_with_sound_server PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL ON)
+          $<TARGET_FILE:jackreport> ${fixture_trees}/asound)
+set_tests_properties(linux_report_with_sound_server PROPERTIES SKIP_RETURN_CODE 77 RUN_SERIAL ON
+  FIXTURES_REQUIRED fixture_trees)
 # Another machine's alsa-info report turned into the program's report in one command, as root
 # and as an ordinary user. Not in the sanitizers' build, whose run-time needs the real /proc.
 if(NOT sanitizer)
   add_test(NAME linux_report_from_alsa_info
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_report_from_alsa_info.sh
-            $<TARGET_FILE:jackreport> ${CMAKE_CURRENT_LIST_DIR}/alsa-info)
+            $<TARGET_FILE:jackreport> ${JACKREPORT_REAL_MACHINES})
   set_tests_properties(linux_report_from_alsa_info PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 # The same on a real kernel: a virtual machine of the test's own boots the installed kernel with

@@ -83,6 +83,11 @@ cases_with_sinks() {
   session_run "$server-not-alsa" "$fixtures/laptop-and-hdmi"
   expect "$server-not-alsa" "$header" "" 0
 
+  # Real machines' trees, laid out from their reports before the tests, when those are there.
+  if [ ! -d "$fixtures/hdmi-ports" ]; then
+    echo "SKIP $server: real machines' trees (their reports are not there)"
+    return
+  fi
   # One port of an HDMI codec of three, the one the sink's device names; on the marked copy,
   # ports 7 and 8 are green and red.
   use_sink hdmi
@@ -184,8 +189,10 @@ done
 session silent
 session_run no-server "$fixtures/laptop-and-hdmi"
 expect no-server "$hdmi_report" "" 0
-session_run no-server-hdmi-ports "$fixtures/hdmi-ports-marked"
-expect no-server-hdmi-ports "$hdmi_report" "" 0
+if [ -d "$fixtures/hdmi-ports-marked" ]; then
+  session_run no-server-hdmi-ports "$fixtures/hdmi-ports-marked"
+  expect no-server-hdmi-ports "$hdmi_report" "" 0
+fi
 mkdir -p "$XDG_RUNTIME_DIR/pulse"
 start silent-socket python3 -c '
 import socket, sys, time

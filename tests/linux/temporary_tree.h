@@ -1,4 +1,5 @@
-// A folder of files made for one test and removed after it, and a file's text read whole.
+// A folder of files made for one test and removed after it, a file's text read whole, and the
+// trees laid out for the tests before they run (lay_out_fixtures.py).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,15 @@ inline std::string FileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
+
+// Real machines' trees are laid out from their reports in the folder beside the project; where it
+// is absent, they are not, and the tests that need them are skipped.
+inline bool RealMachinesLaidOut() {
+  return std::filesystem::is_directory(JACKREPORT_FIXTURE_TREES "/machines");
+}
+#define SKIP_UNLESS_LAID_OUT(path)                              \
+  if (!std::filesystem::exists(path) && !RealMachinesLaidOut()) \
+  GTEST_SKIP() << (path) << " is a real machine's, and their reports are not there"
 
 class TemporaryTree {
  public:

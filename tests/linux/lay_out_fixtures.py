@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""lay_out_fixtures.py TREES SHARED DEST: the trees the tests run the program on, laid out in
+DEST/asound: a copy of our own trees in TREES, with the codec files of those that are real
+machines' filled in from the machines' reports in SHARED (../shared beside the project), as
+scripts/alsa_info_to_asound.py lays a report out. Every machine of SHARED is also laid out whole,
+in DEST/machines/NAME. Real machines' reports stay in SHARED: the project keeps no copy of them.
+Where SHARED is absent, one line says so and only our own trees are laid out (not those that
+hold a real machine's codecs); the tests of real machines then skip."""
+
+import pathlib
+import re
+import shutil
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
+import alsa_info_to_asound  # noqa: E402
+
+# Our trees whose codec files are a real machine's: the tree, the machine's report, and the pins
+# whose configuration default the tree changes (file, node, new default), so that the ports the
+# machine prints alike can be told apart in a report.
+REAL_CODECS = [
+    ("dual-codecs", "modern-machines/alc662-alc233-dualcodecs--lenovo-thinkstation-p520", {}),
+    ("hdmi-ports", "hda-codecs/92hd99bxx--hp-242-g2-notebook-pc-ccert-201309-14199", {}),
+    ("hdmi-ports-marked", "hda-codecs/92hd99bxx--hp-242-g2-notebook-pc-ccert-201309-14199",
+     {("card0/codec#0", 0x06): 0x18564010, ("card0/codec#0", 0x07): 0x18565010}),
+    ("nvidia-ports", "hda-codecs/alc269vb-asus-g73", {}),
+    ("nvidia-ports-marked", "hda-codecs/alc269vb-asus-g73",
+     {("card1/codec#2", 0x05): 0x18563010}),
+    ("sof-hda", "modern-machines/alc257-sof--lenovo-thinkpad-t14s-gen2i", {}),
+    ("sof-soundwire", "modern-machines/sof-soundwire--dell-xps-17-9700", {}),
+]
+
+
+def with_defaults(text, defaults):
+    """The codec text with the pins of `defaults` (node: default) given those defaults; only the
+    hex value changes, which is what the program reads."""
+    lines, node = [], None
+    for line in text.splitlines(keepends=True):
+        match = re.match(r"Node (0x[0-9a-fA-F]+) ", line)
+        if match:
+            node = int(match.group(1), 16)
+        if node in defaults:
+            line = re.sub(r"Pin Default 0x[0-9a-fA-F]{8}", "Pin Default 0x%08x" % defaults[node], line)
+        lines.append(line)
+    return "".join(lines)
+
+
+def fill_codecs(tree, machine, marks):
+    """The codec files of the machine's cards that the tree has a folder for."""
+    for codec in sorted(machine.glob("card*/codec#*")):
+        relative = codec.relative_to(machine).as_posix()
+        if not (tree / codec.parent.name).is_dir():
+            continue
+        defaults = {node: value for (file, node), value in marks.items() if file == relative}
+        (tree / relative).write_text(with_defaults(codec.read_text(), defaults))
+
+
+def main(trees, shared, dest):
+    asound = dest / "asound"
+    shutil.rmtree(dest, ignore_errors=True)
+    shutil.copytree(trees, asound, symlinks=True)
+    if not (shared / "modern-machines").is_dir() or not (shared / "hda-codecs").is_dir():
+        print(f"SKIP real machines: {shared} is not there, so their tests are skipped")
+        for name, _, _ in REAL_CODECS:
+            shutil.rmtree(asound / name)
+        return
+    machines = dest / "machines"
+    for corpus in ("hda-codecs", "modern-machines"):
+        for report in sorted((shared / corpus).iterdir()):
+            if report.suffix == ".md" or not report.is_file():
+                continue
+            try:
+                alsa_info_to_asound.main(report, machines / report.name)
+            except alsa_info_to_asound.NotAReport:
+                pass  # a fragment of a report (a sink listing, say): no machine to lay out
+    for name, report, marks in REAL_CODECS:
+        fill_codecs(asound / name, machines / pathlib.Path(report).name, marks)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    main(*(pathlib.Path(argument) for argument in sys.argv[1:]))
