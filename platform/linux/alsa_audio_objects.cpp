@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "asound_files.h"
+#include "default_output.h"
 #include "interface_defaults.h"
-#include "jack_rules.h"
 
 namespace {
 
@@ -77,12 +77,14 @@ HRESULT CreateObject(void** out, Arguments&&... arguments) {
   return result;
 }
 
-// Where an object's facts come from: one card of one tree and the PCM device the output plays,
-// when one is named, or no card for an output that is not an ALSA card's.
+// Where an object's facts come from: one card of one tree, the PCM device the output plays when
+// one is named and the port it plays through, or no card for an output that is not an ALSA
+// card's.
 struct OutputSource {
   std::string asoundRoot;
   std::optional<SoundCard> card;
   std::optional<unsigned> pcmDevice;
+  PortKind port;
 };
 
 class JackDescription final : public ComObject<KsJackDescriptionDefaults> {
@@ -128,7 +130,7 @@ class AdapterConnector final : public ComObject<ConnectorDefaults, PartDefaults>
             ReadPcmId(source_.asoundRoot, source_.card->number, *source_.pcmDevice));
       }
       std::vector<KSJACK_DESCRIPTION> jacks =
-          DescribeEndpointJacks(std::move(codecs), pins, source_.pcmDevice);
+          DescribeEndpointJacks(std::move(codecs), pins, source_.pcmDevice, source_.port);
       if (jacks.empty()) return E_NOINTERFACE;
       return CreateObject<JackDescription, IKsJackDescription>(object, std::move(jacks));
     } catch (const std::bad_alloc&) {
@@ -211,7 +213,7 @@ class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
       std::vector<SoundCard> cards = ReadSoundCards(asoundRoot_);
       const std::optional<DefaultOutput> output = ChooseDefaultOutput(cards, alsaCard_, sink);
       if (!output) return E_NOTFOUND;
-      OutputSource source{asoundRoot_, std::nullopt, output->pcmDevice};
+      OutputSource source{asoundRoot_, std::nullopt, output->pcmDevice, output->port};
       if (output->card) {
         const auto card = std::find_if(cards.begin(), cards.end(), [&](const SoundCard& card) {
           return card.number == *output->card;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "jack_rules.h"
+#include "default_output.h"
 
 #include "platform.h"
 

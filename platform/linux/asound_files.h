@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "jack_rules.h"
+#include "default_output.h"
 
 // No file read here is taken beyond this size; a longer one is read up to it. Real codec files
 // are tens of kilobytes.

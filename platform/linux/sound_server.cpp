@@ -5,6 +5,7 @@
 #include <pulse/introspect.h>
 #include <pulse/mainloop.h>
 #include <pulse/proplist.h>
+#include <pulse/version.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "text_lines.h"
 
 namespace {
 
@@ -36,6 +40,7 @@ struct PulseFunctions {
   decltype(&pa_context_unref) contextUnref;
   decltype(&pa_operation_unref) operationUnref;
   decltype(&pa_proplist_gets) proplistGets;
+  decltype(&pa_get_library_version) getLibraryVersion;
 };
 
 template <typename Function>
@@ -65,7 +70,18 @@ bool LoadPulse(PulseFunctions& pa) {
          Find(library, "pa_context_disconnect", pa.contextDisconnect) &&
          Find(library, "pa_context_unref", pa.contextUnref) &&
          Find(library, "pa_operation_unref", pa.operationUnref) &&
-         Find(library, "pa_proplist_gets", pa.proplistGets);
+         Find(library, "pa_proplist_gets", pa.proplistGets) &&
+         Find(library, "pa_get_library_version", pa.getLibraryVersion);
+}
+
+// Whether the loaded library's port records have a type: those of libpulse 14 and later do,
+// older ones end before it, so it is read only from the library that has it.
+bool PortsHaveType(const PulseFunctions& pa) {
+  const char* const version = pa.getLibraryVersion();
+  if (version == nullptr) return false;
+  std::string_view text = version;
+  const std::optional<unsigned> major = TakeDecimal(text, 9999);
+  return major && *major >= 14;
 }
 
 bool ServerIsThere() {
@@ -92,6 +108,7 @@ struct Question {
   explicit Question(const PulseFunctions& functions) : pa(functions) {}
 
   const PulseFunctions& pa;
+  const bool portsHaveType = PortsHaveType(pa);
   bool broken = false;  // the connection failed or broke: the server has no say
   std::optional<DefaultSink> sink;
   ServerPlace place{false, std::nullopt, std::nullopt};
@@ -131,8 +148,16 @@ void OnSinkInfo(pa_context*, const pa_sink_info* sink, int, void* userdata) {
     const char* const value = question.pa.proplistGets(sink->proplist, name);
     return value != nullptr ? value : question.pa.proplistGets(sink->proplist, pipeWireName);
   };
+  // The port the sink plays through; none when the server names none, or names one that is not
+  // among the sink's ports.
+  PortKind port = PortKind::kNone;
+  if (const pa_sink_port_info* const active = sink->active_port) {
+    port = PortKindOf(
+        active->name != nullptr ? active->name : "",
+        question.portsHaveType ? std::optional<std::uint32_t>(active->type) : std::nullopt);
+  }
   question.sink = SinkOfProperties(property("alsa.card", "api.alsa.pcm.card"),
-                                   property("alsa.device", "api.alsa.pcm.device"));
+                                   property("alsa.device", "api.alsa.pcm.device"), port);
 }
 
 void OnContextState(pa_context* context, void* userdata) {

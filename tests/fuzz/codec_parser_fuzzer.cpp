@@ -10,7 +10,7 @@
 
 #include "asound_files.h"
 #include "codec_parser.h"
-#include "jack_rules.h"
+#include "default_output.h"
 
 namespace {
 
@@ -51,8 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned device = facts.outputDevices.empty() ? 3 : facts.outputDevices.front().number;
   // The text is also a PCM's id: any bytes are only words to look for.
   const EndpointPins ofDevice = PinsOfPcmDevice(codecs, device, std::string(text.substr(0, 64)));
+  // And a port's name: whatever its kind, an analog endpoint of each.
+  const PortKind port = PortKindOf(text.substr(0, 64), std::nullopt);
   for (const EndpointPins pins : {EndpointPins::kAnalogFirst, EndpointPins::kHdmi, ofDevice}) {
-    DescribeEndpointJacks(codecs, pins, device);
+    DescribeEndpointJacks(codecs, pins, device, port);
+  }
+  for (const PortKind kind : {PortKind::kSpeaker, PortKind::kHeadphones, PortKind::kLine}) {
+    DescribeEndpointJacks(codecs, EndpointPins::kAnalog, device, kind);
   }
 
   const std::vector<SoundCard> cards = ParseCardList(text);

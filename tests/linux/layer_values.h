@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "codec_parser.h"
-#include "jack_rules.h"
+#include "default_output.h"
 
 inline bool operator==(const PinDefault& a, const PinDefault& b) {
   return a.node == b.node && a.config == b.config && a.pcmDevice == b.pcmDevice;

@@ -1,19 +1,13 @@
-// How the Linux audio layer turns what ALSA knows into Core Audio's answers: which card is the
-// default output, and which jacks make up its endpoint. Pure functions, without any file.
+// Which output is the default on Linux: the card ALSA_CARD names, the sound server's default
+// sink (where the server runs, which card and device it plays to, which port is active), or the
+// lowest card that can play. Pure functions, without any file.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "codec_parser.h"
-#include "platform.h"
-
-struct CodecPins {
-  unsigned address;  // the codec's address on the HD-Audio link, 0 to 15
-  std::vector<PinDefault> pins;
-  std::vector<OutputDevice> outputDevices = {};  // the PCM devices its converters serve
-};
+#include "endpoint_pins.h"
 
 struct SoundCard {
   unsigned number;
@@ -34,11 +28,14 @@ struct DefaultSink {
   Kind kind;
   unsigned card = 0;                              // for kAlsa
   std::optional<unsigned> device = std::nullopt;  // for kAlsa, when the sink names its PCM device
+  PortKind port = PortKind::kNone;                // for kAlsa: what its active port plays to
 };
 
-// The sink's ALSA properties as the server gives them (null when it has none), read as a
-// DefaultSink: kAlsa when the card is a decimal number, otherwise kNotAlsa.
-DefaultSink SinkOfProperties(const char* alsaCard, const char* alsaDevice);
+// The sink's ALSA properties as the server gives them (null when it has none), and the kind of
+// its active port, read as a DefaultSink: kAlsa when the card is a decimal number, otherwise
+// kNotAlsa.
+DefaultSink SinkOfProperties(const char* alsaCard, const char* alsaDevice,
+                             PortKind port = PortKind::kNone);
 
 // Where the server that named the sink runs, as far as its connection and host names tell.
 struct ServerPlace {
@@ -52,27 +49,13 @@ struct ServerPlace {
 // machine's kernel; one reached over the network does when it gives this machine's host name.
 DefaultSink SinkOnThisMachine(const DefaultSink& sink, const ServerPlace& place);
 
-// Which of a card's output pins make up an endpoint.
-enum class EndpointPins {
-  kAnalogFirst,  // the analog outputs, or failing those the digital ones
-  kAnalog,       // line outs, speakers and headphone outs
-  kSpdif,        // S/PDIF outs
-  kHdmi,         // other digital outs: HDMI and DisplayPort
-  kNone,         // none: a modem's device has no jacks
-};
-
-// The pins behind the card's PCM device `device`, taken from the first of these that tells: the
-// type a codec's converter gives the device, an HDMI or DisplayPort pin whose block names it,
-// the PCM's id (/proc/asound/cardC/pcmDp/info, when it has one), and the HD-Audio driver's
-// numbering of its devices.
-EndpointPins PinsOfPcmDevice(const std::vector<CodecPins>& codecs, unsigned device,
-                             const std::optional<std::string>& pcmId);
-
-// The default audio output: a card, and its PCM device when the sound server names one; or (no
-// card) an output that is not an ALSA card's and so has no jack descriptions.
+// The default audio output: a card, its PCM device when the sound server names one, and what the
+// sink's active port plays to; or (no card) an output that is not an ALSA card's and so has no
+// jack descriptions.
 struct DefaultOutput {
   std::optional<unsigned> card;
   std::optional<unsigned> pcmDevice = std::nullopt;
+  PortKind port = PortKind::kNone;
 };
 
 // Whether ALSA_CARD is set to something, and so names the default card itself.
@@ -88,11 +71,3 @@ std::optional<unsigned> ChooseDefaultCard(const std::vector<SoundCard>& cards,
 std::optional<DefaultOutput> ChooseDefaultOutput(const std::vector<SoundCard>& cards,
                                                  const std::optional<std::string>& alsaCard,
                                                  const DefaultSink& sink);
-
-// The jacks of the card's output endpoint made of `pins`, in the order the report lists them;
-// none when the codecs describe no such output pin. With the endpoint's PCM device, the HDMI or
-// DisplayPort pin whose block names it is the endpoint, and otherwise the codecs whose
-// converters serve it are tried before the others.
-std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(
-    std::vector<CodecPins> codecs, EndpointPins pins = EndpointPins::kAnalogFirst,
-    std::optional<unsigned> pcmDevice = std::nullopt);

@@ -1,4 +1,4 @@
-#include "jack_rules.h"
+#include "endpoint_pins.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "pin_description.h"
 
 namespace {
 
@@ -24,143 +26,6 @@ std::vector<COLORREF> ColorsOf(const std::vector<KSJACK_DESCRIPTION>& jacks) {
   for (const KSJACK_DESCRIPTION& jack : jacks) colors.push_back(jack.Color);
   return colors;
 }
-
-TEST(DescribeEndpointJacks, DescribesTheFourRearJacksOfADesktop) {
-  const std::vector<KSJACK_DESCRIPTION> jacks = JacksOfOneCodec({
-      {0x14, 0x01014010},
-      {0x15, 0x01011012},
-      {0x16, 0x01016011},
-      {0x17, 0x01012014},
-  });
-  ASSERT_EQ(jacks.size(), 4u);
-  EXPECT_EQ(ColorsOf(jacks), (std::vector<COLORREF>{0x00FF00, 0xFFA500, 0x000000, 0x808080}));
-  const DWORD expectedMappings[] = {0x3, 0xC, 0x30, 0x600};
-  for (std::size_t i = 0; i < jacks.size(); ++i) {
-    EXPECT_EQ(jacks[i].ChannelMapping, expectedMappings[i]) << "jack " << i;
-    EXPECT_EQ(jacks[i].ConnectionType, eConnType3Point5mm);
-    EXPECT_EQ(jacks[i].GeoLocation, eGeoLocRear);
-    EXPECT_EQ(jacks[i].GenLocation, eGenLocPrimaryBox);
-    EXPECT_EQ(jacks[i].PortConnection, ePortConnJack);
-    EXPECT_EQ(jacks[i].IsConnected, TRUE);
-  }
-}
-
-struct FieldCase {
-  const char* field;
-  std::uint32_t config;
-  std::uint32_t expected;
-};
-void PrintTo(const FieldCase& c, std::ostream* os) {
-  *os << c.field << " of 0x" << std::hex << c.config;
-}
-
-std::uint32_t FieldOf(const KSJACK_DESCRIPTION& jack, const std::string& field) {
-  if (field == "ConnectionType") return static_cast<std::uint32_t>(jack.ConnectionType);
-  if (field == "GeoLocation") return static_cast<std::uint32_t>(jack.GeoLocation);
-  if (field == "GenLocation") return static_cast<std::uint32_t>(jack.GenLocation);
-  if (field == "PortConnection") return static_cast<std::uint32_t>(jack.PortConnection);
-  if (field == "Color") return jack.Color;
-  ADD_FAILURE() << "no field " << field;
-  return 0;
-}
-
-class JackField : public testing::TestWithParam<FieldCase> {};
-
-TEST_P(JackField, IsDecodedFromThePinDefault) {
-  const std::vector<KSJACK_DESCRIPTION> jacks = JacksOfOneCodec({{0x14, GetParam().config}});
-  ASSERT_EQ(jacks.size(), 1u);
-  EXPECT_EQ(FieldOf(jacks[0], GetParam().field), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rules, JackField,
-    testing::ValuesIn(std::vector<FieldCase>{
-        // Geometric locations 1 to 6 stand whatever the gross location.
-        {"GeoLocation", 0x01014010, 1},
-        {"GeoLocation", 0x12014010, 2},
-        {"GeoLocation", 0x23014010, 3},
-        {"GeoLocation", 0x34014010, 4},
-        {"GeoLocation", 0x05014010, 5},
-        {"GeoLocation", 0x16014010, 6},
-        // The special locations.
-        {"GeoLocation", 0x07014010, 7},
-        {"GeoLocation", 0x08014010, 10},
-        {"GeoLocation", 0x17014010, 8},
-        {"GeoLocation", 0x18014010, 11},
-        {"GeoLocation", 0x19014010, 13},
-        {"GeoLocation", 0x37014010, 9},
-        {"GeoLocation", 0x38014010, 12},
-        // Anything else is not applicable.
-        {"GeoLocation", 0x00014010, 14},
-        {"GeoLocation", 0x10014010, 14},
-        {"GeoLocation", 0x27014010, 14},
-        {"GeoLocation", 0x09014010, 14},
-        {"GeoLocation", 0x3F014010, 14},
-        {"GenLocation", 0x01014010, 0},
-        {"GenLocation", 0x11014010, 1},
-        {"GenLocation", 0x21014010, 2},
-        {"GenLocation", 0x31014010, 3},
-        {"PortConnection", 0x01014010, 0},
-        {"PortConnection", 0x81014010, 1},
-        {"PortConnection", 0xC1014010, 2},
-        {"ConnectionType", 0x01004010, 0},
-        {"ConnectionType", 0x01054010, 5},
-        {"ConnectionType", 0x010B4010, 11},
-        // Unlisted connection types are generic: analog, or digital for a digital pin.
-        {"ConnectionType", 0x010C4010, 7},
-        {"ConnectionType", 0x010F4010, 7},
-        {"ConnectionType", 0x014C4010, 6},
-        {"ConnectionType", 0x015F4010, 6},
-        {"Color", 0x01010010, 0},  // unknown
-        {"Color", 0x01011010, 0x000000},
-        {"Color", 0x01012010, 0x808080},
-        {"Color", 0x01013010, 0x0000FF},
-        {"Color", 0x01014010, 0x00FF00},
-        {"Color", 0x01015010, 0xFF0000},
-        {"Color", 0x01016010, 0xFFA500},
-        {"Color", 0x01017010, 0xFFFF00},
-        {"Color", 0x01018010, 0x800080},
-        {"Color", 0x01019010, 0xFFC0CB},
-        {"Color", 0x0101A010, 0},  // reserved
-        {"Color", 0x0101D010, 0},  // reserved
-        {"Color", 0x0101E010, 0xFFFFFF},
-        {"Color", 0x0101F010, 0},  // other
-    }));
-
-struct MappingCase {
-  std::vector<PinDefault> pins;
-  std::vector<DWORD> mappings;
-};
-void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.pins.size() << " pins"; }
-
-class ChannelMapping : public testing::TestWithParam<MappingCase> {};
-
-TEST_P(ChannelMapping, FollowsTheSequence) {
-  std::vector<DWORD> mappings;
-  for (const KSJACK_DESCRIPTION& jack : JacksOfOneCodec(GetParam().pins)) {
-    mappings.push_back(jack.ChannelMapping);
-  }
-  EXPECT_EQ(mappings, GetParam().mappings);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rules, ChannelMapping,
-    testing::ValuesIn(std::vector<MappingCase>{
-        // One analog pin carries the front pair, whatever its sequence.
-        {{{0x14, 0x01014012}}, {0x3}},
-        // Speaker (sequence 0) and headphone (sequence 15) both carry the front pair.
-        {{{0x14, 0x90170110}, {0x15, 0x0221101f}}, {0x3, 0x3}},
-        {{{0x14, 0x01014010},
-          {0x15, 0x01014011},
-          {0x16, 0x01014012},
-          {0x17, 0x01014013},
-          {0x18, 0x01014014},
-          {0x19, 0x01014015}},
-         {0x3, 0xC, 0x30, 0x600, 0x600, 0}},
-        // Digital pins carry no speaker positions.
-        {{{0x05, 0x18560010}}, {0}},
-        {{{0x1e, 0x01441110}, {0x1f, 0x01441111}}, {0, 0}},
-    }));
 
 TEST(DescribeEndpointJacks, LeavesOutPinsThatAreNoOutputsOrNotConnected) {
   EXPECT_TRUE(JacksOfOneCodec({
@@ -222,129 +87,8 @@ TEST(DescribeEndpointJacks, TakesOnlyTheFirstPinOfAssociationFifteen) {
             (std::vector<COLORREF>{0xFF0000}));
 }
 
-struct CardCase {
-  const char* name;
-  std::vector<SoundCard> cards;
-  std::optional<std::string> alsaCard;
-  std::optional<unsigned> chosen;
-};
-void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
-
-class DefaultCard : public testing::TestWithParam<CardCase> {};
-
-TEST_P(DefaultCard, IsChosenAsAlsaWould) {
-  EXPECT_EQ(ChooseDefaultCard(GetParam().cards, GetParam().alsaCard), GetParam().chosen);
-}
-
-const std::vector<SoundCard> kCards = {
-    {0, "Webcam", false},  // capture only
-    {1, "PCH", true},
-    {2, "HDMI", true},
-    {12, "Headset", true},
-};
-
-INSTANTIATE_TEST_SUITE_P(Rules, DefaultCard,
-                         testing::ValuesIn(std::vector<CardCase>{
-                             {"no cards", {}, std::nullopt, std::nullopt},
-                             {"lowest that can play", kCards, std::nullopt, 1},
-                             {"unsorted list", {{5, "B", true}, {3, "A", true}}, std::nullopt, 3},
-                             {"none can play", {{0, "Webcam", false}}, std::nullopt, std::nullopt},
-                             {"empty setting is no setting", kCards, "", 1},
-                             {"by number", kCards, "2", 2},
-                             {"by two-digit number", kCards, "12", 12},
-                             {"two digits with a leading zero", kCards, "02", 2},
-                             {"by id", kCards, "HDMI", 2},
-                             {"id is case-sensitive", kCards, "hdmi", std::nullopt},
-                             {"three digits are an id", kCards, "012", std::nullopt},
-                             {"missing number", kCards, "7", std::nullopt},
-                             {"missing id", kCards, "Nonesuch", std::nullopt},
-                             {"named card cannot play", kCards, "Webcam", std::nullopt},
-                             {"named card by number cannot play", kCards, "0", std::nullopt},
-                         }));
-
-using Kind = DefaultSink::Kind;
-
-struct OutputCase {
-  const char* name;
-  std::optional<std::string> alsaCard;
-  DefaultSink sink;
-  std::optional<unsigned> card;  // of the output, when there is one
-  std::optional<unsigned> device;
-  bool found = true;  // whether there is a default output at all
-};
-void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
-
-class DefaultOutputRules : public testing::TestWithParam<OutputCase> {};
-
-TEST_P(DefaultOutputRules, FollowAlsaCardThenTheServerThenTheLowestCard) {
-  const OutputCase& c = GetParam();
-  const std::optional<DefaultOutput> output = ChooseDefaultOutput(kCards, c.alsaCard, c.sink);
-  ASSERT_EQ(output.has_value(), c.found);
-  if (!output) return;
-  EXPECT_EQ(output->card, c.card);
-  EXPECT_EQ(output->pcmDevice, c.device);
-}
-
-constexpr DefaultSink kNoServer{Kind::kNoServer};
-constexpr std::nullopt_t kNone = std::nullopt;
-INSTANTIATE_TEST_SUITE_P(
-    Rules, DefaultOutputRules,
-    testing::ValuesIn(std::vector<OutputCase>{
-        {"no server: the lowest card that plays", kNone, kNoServer, 1, kNone},
-        {"the server's card and device", kNone, {Kind::kAlsa, 12, 0}, 12, 0},
-        {"a later device", kNone, {Kind::kAlsa, 2, 31}, 2, 31},
-        {"no device property", kNone, {Kind::kAlsa, 2}, 2, kNone},
-        {"the server's card even if the list lacks it", kNone, {Kind::kAlsa, 7, 0}, 7, 0},
-        {"not an ALSA card: an output without a card", kNone, {Kind::kNotAlsa}, kNone, kNone},
-        {"no default sink: no output", kNone, {Kind::kNone}, kNone, kNone, false},
-        {"ALSA_CARD wins over the server's card", "HDMI", {Kind::kAlsa, 1, 0}, 2, kNone},
-        {"ALSA_CARD wins over a sink that is no card", "12", {Kind::kNotAlsa}, 12, kNone},
-        {"ALSA_CARD wins over no default sink", "PCH", {Kind::kNone}, 1, kNone},
-        {"ALSA_CARD naming nothing is no output",
-         "Nonesuch",
-         {Kind::kAlsa, 1, 0},
-         kNone,
-         kNone,
-         false},
-        {"empty ALSA_CARD leaves it to the server", "", {Kind::kAlsa, 2, 3}, 2, 3},
-    }));
-
-struct PropertiesCase {
-  const char* card;
-  const char* device;
-  Kind kind;
-  unsigned cardNumber;
-  std::optional<unsigned> deviceNumber;
-};
-void PrintTo(const PropertiesCase& c, std::ostream* os) {
-  *os << "card " << (c.card ? c.card : "none") << ", device " << (c.device ? c.device : "none");
-}
-
-class SinkProperties : public testing::TestWithParam<PropertiesCase> {};
-
-TEST_P(SinkProperties, AreReadAsAnAlsaCardOnlyWhenTheyNameOne) {
-  const DefaultSink sink = SinkOfProperties(GetParam().card, GetParam().device);
-  EXPECT_EQ(sink.kind, GetParam().kind);
-  if (sink.kind != Kind::kAlsa) return;
-  EXPECT_EQ(sink.card, GetParam().cardNumber);
-  EXPECT_EQ(sink.device, GetParam().deviceNumber);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rules, SinkProperties,
-                         testing::ValuesIn(std::vector<PropertiesCase>{
-                             {"1", "0", Kind::kAlsa, 1, 0},
-                             {"12", "3", Kind::kAlsa, 12, 3},
-                             {"0", nullptr, Kind::kAlsa, 0, std::nullopt},
-                             {"0", "", Kind::kAlsa, 0, std::nullopt},
-                             {"0", "x", Kind::kAlsa, 0, std::nullopt},
-                             {nullptr, "0", Kind::kNotAlsa, 0, std::nullopt},
-                             {"", "0", Kind::kNotAlsa, 0, std::nullopt},
-                             {"-1", "0", Kind::kNotAlsa, 0, std::nullopt},
-                             {"1a", "0", Kind::kNotAlsa, 0, std::nullopt},
-                             {"99999", "0", Kind::kNotAlsa, 0, std::nullopt},
-                         }));
-
 using Pins = EndpointPins;
+constexpr std::nullopt_t kNone = std::nullopt;
 
 // One codec with every kind of output pin, and one after it with analog ones only.
 const std::vector<CodecPins> kMixedCodecs = {
@@ -545,45 +289,148 @@ INSTANTIATE_TEST_SUITE_P(
         {"device 31 without an id", {}, 31, kNone, Pins::kHdmi},
     }));
 
-struct PlaceCase {
-  const char* name;
-  DefaultSink sink;
-  ServerPlace place;
-  Kind kind;  // of the sink as this machine's; an ALSA one keeps its card
+}  // namespace
+
+namespace {
+
+struct PortNameCase {
+  std::string name;
+  std::optional<std::uint32_t> type;
+  PortKind kind;
 };
-void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
-
-class ServerOnThisMachine : public testing::TestWithParam<PlaceCase> {};
-
-TEST_P(ServerOnThisMachine, NamesThisMachinesCardsOnly) {
-  const PlaceCase& c = GetParam();
-  const DefaultSink sink = SinkOnThisMachine(c.sink, c.place);
-  EXPECT_EQ(sink.kind, c.kind);
-  if (sink.kind != Kind::kAlsa) return;
-  EXPECT_EQ(sink.card, c.sink.card);
-  EXPECT_EQ(sink.device, c.sink.device);
+void PrintTo(const PortNameCase& c, std::ostream* os) {
+  *os << "\"" << c.name.substr(0, 40) << "\"";
+  if (c.type) *os << " type " << *c.type;
 }
 
-constexpr DefaultSink kCard1{Kind::kAlsa, 1, 3};
+class PortKindOfPort : public testing::TestWithParam<PortNameCase> {};
+
+TEST_P(PortKindOfPort, IsTheTypeThenTheName) {
+  EXPECT_EQ(PortKindOf(GetParam().name, GetParam().type), GetParam().kind);
+}
+
+constexpr std::nullopt_t kNoType = std::nullopt;
 INSTANTIATE_TEST_SUITE_P(
-    Rules, ServerOnThisMachine,
-    testing::ValuesIn(std::vector<PlaceCase>{
-        {"a unix socket is this machine", kCard1, {false, "elsewhere", "here"}, Kind::kAlsa},
-        {"a unix socket without host names", kCard1, {false, kNone, kNone}, Kind::kAlsa},
-        {"TCP to this machine's name", kCard1, {true, "here", "here"}, Kind::kAlsa},
-        {"TCP to another machine", kCard1, {true, "elsewhere", "here"}, Kind::kNotAlsa},
-        {"host names differ in case", kCard1, {true, "Here", "here"}, Kind::kNotAlsa},
-        {"a server without a host name", kCard1, {true, kNone, "here"}, Kind::kNotAlsa},
-        {"an empty host name", kCard1, {true, "", ""}, Kind::kNotAlsa},
-        {"this machine's name unknown", kCard1, {true, "here", kNone}, Kind::kNotAlsa},
-        {"another machine's sink without a card",
-         {Kind::kNotAlsa},
-         {true, "elsewhere", "here"},
-         Kind::kNotAlsa},
-        {"another machine without a default sink",
-         {Kind::kNone},
-         {true, "elsewhere", "here"},
-         Kind::kNone},
+    Ports, PortKindOfPort,
+    testing::ValuesIn(std::vector<PortNameCase>{
+        // PulseAudio's and PipeWire's own names, UCM's, and what libpulse 14's types say.
+        {"analog-output-speaker", kNoType, PortKind::kSpeaker},
+        {"analog-output-headphones", kNoType, PortKind::kHeadphones},
+        {"analog-output-lineout", kNoType, PortKind::kLine},
+        {"[Out] Speaker", kNoType, PortKind::kSpeaker},
+        {"[Out] Headphones", kNoType, PortKind::kHeadphones},
+        {"[Out] Line1", kNoType, PortKind::kLine},
+        {"HEADPHONE", kNoType, PortKind::kHeadphones},
+        {"analog-output-headphones-speaker", kNoType, PortKind::kHeadphones},
+        {"analog-output", kNoType, PortKind::kNone},
+        {"analog-output-mono", kNoType, PortKind::kNone},
+        {"", kNoType, PortKind::kNone},
+        {"analog-output", 2, PortKind::kSpeaker},
+        {"analog-output", 3, PortKind::kHeadphones},
+        {"analog-output", 4, PortKind::kLine},
+        // The type wins over the name; a type that tells nothing leaves it to the name.
+        {"analog-output-headphones", 2, PortKind::kSpeaker},
+        {"analog-output-speaker", 0, PortKind::kSpeaker},
+        {"analog-output-speaker", 5, PortKind::kSpeaker},
+        {"analog-output", 0xFFFFFFFF, PortKind::kNone},
+        // Hostile names: control bytes, bytes of no character set, and a long one.
+        {std::string("\x01\x02\x1b[31mline\x7f", 12), kNoType, PortKind::kLine},
+        {std::string("\xff\xfe\x80speak", 8), kNoType, PortKind::kNone},
+        {std::string(65536, 'x') + "Headphone", kNoType, PortKind::kHeadphones},
+    }));
+
+// A codec of a speaker (association 2) and a headphone jack (association 1), and one of a line
+// out and a headphone jack (associations 1 and 2); the first serves device 0, the second 2.
+constexpr std::uint32_t kSpeakerPin = 0x90170120;
+constexpr std::uint32_t kHeadphonesPin = 0x0421101f;
+constexpr std::uint32_t kGreenHeadphonesPin = 0x02214020;
+const std::vector<CodecPins> kSpeakerAndLineCodecs = {
+    {0, {{0x14, kSpeakerPin}, {0x21, kHeadphonesPin}}, {{0, PcmType::kAudio}}},
+    {1, {{0x14, kRearGreenLineOut}, {0x21, kGreenHeadphonesPin}}, {{2, PcmType::kAudio}}},
+};
+
+struct PortPinsCase {
+  const char* name;
+  std::vector<CodecPins> codecs;
+  std::optional<unsigned> device;
+  PortKind port;
+  std::vector<std::uint32_t> configs;  // the endpoint's pins
+};
+void PrintTo(const PortPinsCase& c, std::ostream* os) { *os << c.name; }
+
+class EndpointOfPort : public testing::TestWithParam<PortPinsCase> {};
+
+TEST_P(EndpointOfPort, IsTheOutputThatPlays) {
+  const PortPinsCase& c = GetParam();
+  std::vector<KSJACK_DESCRIPTION> expected;
+  for (const std::uint32_t config : c.configs) {
+    expected.push_back(DescribePin(config, c.configs.size()));
+  }
+  const std::vector<KSJACK_DESCRIPTION> jacks =
+      DescribeEndpointJacks(c.codecs, EndpointPins::kAnalog, c.device, c.port);
+  EXPECT_EQ(ColorsOf(jacks), ColorsOf(expected));
+  ASSERT_EQ(jacks.size(), expected.size());
+  for (std::size_t i = 0; i < jacks.size(); ++i) {
+    EXPECT_EQ(jacks[i].GeoLocation, expected[i].GeoLocation) << "jack " << i;
+    EXPECT_EQ(jacks[i].ChannelMapping, expected[i].ChannelMapping) << "jack " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, EndpointOfPort,
+    testing::ValuesIn(std::vector<PortPinsCase>{
+        {"no port: not the headphones", kSpeakerAndLineCodecs, 0, PortKind::kNone, {kSpeakerPin}},
+        {"headphones", kSpeakerAndLineCodecs, 0, PortKind::kHeadphones, {kHeadphonesPin}},
+        {"the device's own codec",
+         kSpeakerAndLineCodecs,
+         2,
+         PortKind::kHeadphones,
+         {kGreenHeadphonesPin}},
+        {"a line out of another codec is not the device's",
+         kSpeakerAndLineCodecs,
+         0,
+         PortKind::kLine,
+         {kSpeakerPin}},
+        {"the other codec's speaker neither",
+         kSpeakerAndLineCodecs,
+         2,
+         PortKind::kSpeaker,
+         {kRearGreenLineOut}},
+        // No converter names the device: every codec, by address.
+        {"no device served: the first codec with the port's kind",
+         {{0, {{0x14, kSpeakerPin}}}, {1, {{0x14, kRearGreenLineOut}}}},
+         0,
+         PortKind::kLine,
+         {kRearGreenLineOut}},
+        {"no device at all",
+         {{0, {{0x14, kSpeakerPin}}}, {1, {{0x14, kRearGreenLineOut}}}},
+         std::nullopt,
+         PortKind::kLine,
+         {kRearGreenLineOut}},
+        // Only headphones: with nothing plugged in they are the endpoint still.
+        {"headphones alone",
+         {{0, {{0x21, kHeadphonesPin}}}},
+         0,
+         PortKind::kSpeaker,
+         {kHeadphonesPin}},
+        // Association 15: each pin alone; the first that is no headphone jack, or of the port's
+        // kind, by sequence.
+        {"association 15, no port",
+         {{0, {{0x19, 0x022110f0}, {0x1f, 0x921701f0}}}},
+         0,
+         PortKind::kNone,
+         {0x921701f0}},
+        {"association 15, headphones",
+         {{0, {{0x19, 0x022110f0}, {0x1f, 0x921701f0}}}},
+         0,
+         PortKind::kHeadphones,
+         {0x022110f0}},
+        // The port's kind in a group of its association: the whole group, in sequence order.
+        {"a speaker beside a line out and a headphone jack of sequence 15",
+         {{0, {{0x15, 0x01014011}, {0x14, 0x90170110}, {0x21, kHeadphonesPin}}}},
+         0,
+         PortKind::kSpeaker,
+         {0x90170110, 0x01014011, kHeadphonesPin}},
     }));
 
 }  // namespace
