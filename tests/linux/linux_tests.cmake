@@ -55,3 +55,15 @@ if(NOT sanitizer)
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_on_real_kernel.sh $<TARGET_FILE:jackreport>)
   set_tests_properties(linux_report_on_real_kernel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1200)
 endif()
+# Sound-server answers no real server gives (hostile ports, an older library), from a stand-in
+# for libpulse that the program loads in its place.
+add_library(fake_libpulse SHARED ${CMAKE_CURRENT_LIST_DIR}/fake_libpulse.cpp)
+target_include_directories(fake_libpulse PRIVATE ${JACKREPORT_PULSE_INCLUDE_DIR})
+target_link_libraries(fake_libpulse PRIVATE jackreport_warnings)
+set_target_properties(fake_libpulse PROPERTIES OUTPUT_NAME pulse SOVERSION 0
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fake-libpulse)
+add_test(NAME linux_report_with_fake_libpulse
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_with_fake_libpulse.sh
+          $<TARGET_FILE:jackreport> $<TARGET_FILE_DIR:fake_libpulse> ${fixture_trees}/machines)
+set_tests_properties(linux_report_with_fake_libpulse PROPERTIES SKIP_RETURN_CODE 77
+  FIXTURES_REQUIRED fixture_trees)
