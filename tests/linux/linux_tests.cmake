@@ -53,7 +53,9 @@ endif()
 if(NOT sanitizer)
   add_test(NAME linux_report_on_real_kernel
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_on_real_kernel.sh $<TARGET_FILE:jackreport>)
-  set_tests_properties(linux_report_on_real_kernel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1200)
+  # Alone: beside the rest of the suite, software emulation ran slow enough to miss its waits.
+  set_tests_properties(linux_report_on_real_kernel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1200
+    RUN_SERIAL ON)
 endif()
 # Sound-server answers no real server gives (hostile ports, an older library), from a stand-in
 # for libpulse that the program loads in its place.

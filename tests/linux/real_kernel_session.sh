@@ -1,12 +1,14 @@
 #!/bin/bash
-# real_kernel_session.sh JACKREPORT RESULTS: the first process of the virtual machine that
+# real_kernel_session.sh JACKREPORT RESULTS SECONDS: the first process of the virtual machine that
 # report_on_real_kernel.sh boots, run from this machine's own root (read-only, with tmpfs on
 # /tmp and /run). Runs jackreport as a user would: with no sound server, with ALSA_CARD naming
 # each card, and with PulseAudio's and then PipeWire's own sinks of the kernel's cards as the
-# default; each run leaves NAME.out, NAME.err and NAME.status in RESULTS. Then it powers the
-# machine off.
+# default, with each port of card 0's sink made the active one in turn; each run leaves
+# NAME.out, NAME.err and NAME.status in RESULTS. Then it powers the machine off, within SECONDS
+# of the guest's clock.
 jackreport=$1
 results=$2
+seconds=$3
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/tmp/home XDG_RUNTIME_DIR=/run/user/0 LC_ALL=C
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys
@@ -33,9 +35,11 @@ run() {  # run NAME [VAR=VALUE...]
   echo $? >"$results/$name.status"
 }
 
-# Software emulation is slow: the servers may take longer than on the host to answer.
+# Software emulation is slow, and slower still beside other work: the servers take what they
+# take to get ready. A wait ends when they are; only the guest's own time limit bounds it, less a
+# minute for the host to read the results.
 logs=$results
-wait_seconds=30
+wait_seconds=$((seconds - $(awk '{ print int($1) }' /proc/uptime) - 60))
 fail() { echo "guest: $*" >>"$results/failures.log"; }
 . "$(dirname "$0")/started_servers.sh"
 
@@ -49,6 +53,13 @@ sink_of() {
     name != "" && c == card && d == device { print name; exit }'
 }
 
+# The active port of the sink named SINK.
+active_port_of() {
+  pactl list sinks | awk -v sink="$1" '/^\tName: / { name = $2 }
+    /^\tActive Port: / && name == sink { print $3 }'
+}
+export -f active_port_of
+
 # run_with_sink NAME CARD DEVICE: runs with the server's sink of that card and device as the
 # default; not at all when the server made none.
 run_with_sink() {
@@ -59,6 +70,24 @@ run_with_sink() {
     return
   fi
   use_sink "$sink" && run "$1"
+}
+
+# run_with_ports NAME CARD DEVICE PORT...: as run_with_sink, once with each PORT of the sink
+# made its active one, NAME-PORT; the sinks as the server then lists them in
+# NAME-PORT-sinks.txt.
+run_with_ports() {
+  local name=$1 card=$2 device=$3 sink port
+  shift 3
+  sink=$(sink_of "$card" "$device")
+  [ -n "$sink" ] || { fail "$name: the server made no sink of card $card, device $device"; return; }
+  use_sink "$sink" || return
+  for port in "$@"; do
+    pactl set-sink-port "$sink" "$port" &&
+      wait_for bash -c "[ \"\$(active_port_of '$sink')\" = '$port' ]" ||
+      { fail "$name: the port $port could not be made active"; continue; }
+    pactl list sinks >"$results/$name-$port-sinks.txt"
+    run "$name-$port"
+  done
 }
 
 run lowest-card
@@ -76,6 +105,7 @@ if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
     read -r name card device <<<"$sink"
     run_with_sink "pulseaudio-$name" "$card" "$device"
   done
+  run_with_ports pulseaudio-card-0 0 0 analog-output-lineout analog-output-speaker
 else
   fail "pulseaudio did not start"
 fi
@@ -94,6 +124,7 @@ if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" &&
     read -r name card device <<<"$sink"
     run_with_sink "pipewire-$name" "$card" "$device"
   done
+  run_with_ports pipewire-card-0 0 0 analog-output-lineout analog-output-speaker
 else
   fail "pipewire made no sinks of the cards"
 fi

@@ -88,7 +88,7 @@ mkdir -p "/newroot$results"
 mount -t 9p -o trans=virtio,version=9p2000.L results "/newroot$results"
 echo "guest: switching root at \$(cat /proc/uptime)"
 umount /proc /sys /dev
-exec switch_root /newroot /bin/bash "$guest_session" "$guest_jackreport" "$results"
+exec switch_root /newroot /bin/bash "$guest_session" "$guest_jackreport" "$results" "$boot_seconds"
 EOF
 chmod +x "$work/initramfs/init"
 (cd "$work/initramfs" && find . | sort | "$busybox" cpio -o -H newc 2>/dev/null) | gzip -1 >"$work/initramfs.gz"
@@ -171,6 +171,19 @@ expect pulseaudio-card-0-device-2 "$one_green_jack" "" 0
 expect pulseaudio-card-1 "$header" "" 0
 expect pipewire-card-0 "$one_green_jack" "" 0
 expect pipewire-card-1 "$header" "" 0
+# Card 0's device-0 sink offers both codecs' outputs as ports, the line out (type Line) and the
+# speaker (type Speaker); device 0's sound reaches only the line-out codec, whichever is active.
+for server in pulseaudio pipewire; do
+  for port in analog-output-lineout analog-output-speaker; do
+    sinks=$results/$server-card-0-$port-sinks.txt
+    [ -e "$sinks" ] || continue
+    grep -q 'analog-output-lineout: .*type: Line' "$sinks" &&
+      grep -q 'analog-output-speaker: .*type: Speaker' "$sinks" ||
+      fail "$server-card-0-$port: the sink's ports are not those written here"
+  done
+  expect "$server-card-0-analog-output-lineout" "$one_green_jack" "" 0
+  expect "$server-card-0-analog-output-speaker" "$one_green_jack" "" 0
+done
 
 [ "$failures" -eq 0 ] && echo "all runs in the guest gave the expected report"
 exit $((failures > 0))

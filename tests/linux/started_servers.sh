@@ -1,7 +1,7 @@
 # Sourced by the whole runs with sound servers: `start` starts a server in the background and
 # notes its process id, `stop_started` stops every one of them by that id, last first. The
 # sourcing script sets `logs` (the folder for the servers' output) and defines `fail`; it may set
-# `wait_seconds` (10 when not set).
+# `wait_seconds` (120 when not set).
 started_pids=()
 stop_started() {
   local i
@@ -20,11 +20,13 @@ start() {
   started_pids+=($!)
 }
 
-# wait_for COMMAND...: retries COMMAND for up to $wait_seconds seconds. Each try has 5 seconds:
-# a client whose server took the connection but never answers (pactl waits for ever) is tried
-# again, not waited for.
+# wait_for COMMAND...: retries COMMAND until it succeeds, for up to $wait_seconds seconds. A wait
+# ends when the servers are ready; the bound is there for a server that never will be, not a
+# guess at how long a ready one takes on a loaded machine. Each try has 5 seconds: a client whose
+# server took the connection but never answers (pactl waits for ever) is tried again, not waited
+# for.
 wait_for() {
-  local deadline=$((SECONDS + ${wait_seconds:-10}))
+  local deadline=$((SECONDS + ${wait_seconds:-120}))
   until timeout 5 "$@" >/dev/null 2>&1; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
