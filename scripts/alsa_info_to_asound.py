@@ -9,6 +9,18 @@ import pathlib
 import re
 import sys
 
+# No number is taken beyond what the kernel writes and the Linux audio layer reads: a line that
+# holds a larger one counts as none.
+MAX_CARD = 255
+MAX_CODEC_ADDRESS = 15
+MAX_PCM_DEVICE = 9999
+
+
+def within(digits, limit):
+    """Whether the decimal `digits` are a number of at most `limit` (read without converting a
+    number of thousands of digits, which Python refuses)."""
+    return len(digits) <= len(str(limit)) and int(digits) <= limit
+
 
 def sections(lines):
     """The report's sections by title: the lines between a '!!Title' line and the next '!!'."""
@@ -36,7 +48,7 @@ def codec_groups(lines):
             continue
         current.append(line)
         match = re.match(r"Address: (\d+)", line)
-        if match and len(current) == 2:
+        if match and len(current) == 2 and within(match.group(1), MAX_CODEC_ADDRESS):
             address = int(match.group(1))
             if last_address is None or address <= last_address:
                 groups.append({})
@@ -72,13 +84,17 @@ def main(report_path, folder_path):
                 in_playback = False
             # "card N: ID [NAME], device D: PCM_ID [PCM_NAME]"
             match = re.match(r"card (\d+): .*?, device (\d+): (.*?)(?: \[(.*)\])?$", line)
-            if in_playback and match:
+            if (in_playback and match and within(match.group(1), MAX_CARD)
+                    and within(match.group(2), MAX_PCM_DEVICE)):
                 playback[(int(match.group(1)), int(match.group(2)))] = (match.group(3), match.group(4) or "")
 
-    cards = [m for m in (re.match(r" ?\s*(\d+) \[[^]]*\]: (\S+)", l) for l in cards_text) if m]
-    if not groups:
-        raise NotAReport(f"{report_path} holds no HD-Audio codec information (no 'Codec:' line): "
-                         "not an alsa-info report, or one of a machine without HD-Audio codecs")
+    cards = [m for m in (re.match(r" ?\s*(\d+) \[[^]]*\]: (\S+)", l) for l in cards_text)
+             if m and within(m.group(1), MAX_CARD)]
+    # A machine whose cards hold no HD-Audio codec (a SoundWire laptop's, say) is laid out like
+    # any other: its cards without codec files.
+    if not groups and not cards:
+        raise NotAReport(f"{report_path} holds no sound card and no HD-Audio codec information: "
+                         "not an alsa-info report")
     folder.mkdir(parents=True, exist_ok=True)
     card_numbers = [int(m.group(1)) for m in cards]
     # HD-Audio codecs belong to the HD-Audio driver's cards and to the SOF driver's.

@@ -80,6 +80,44 @@ Right-mounted panel  1/8-inch(3.5mm) jack : Color( 0x000000 )
   FRONT_LEFT FRONT_RIGHT 
 '
 
+# Made-up reports: a SoundWire laptop's card, which has no HD-Audio codec, and a desktop's whose
+# card, codec address and device numbers run to hundreds and thousands of digits, beside sound
+# ones.
+soundwire_only=$work/shown/soundwire-only
+cat >"$soundwire_only" <<'REPORT'
+!!Soundcards recognised by ALSA
+!!-----------------------------
+
+ 0 [sofsoundwire   ]: sof-soundwire - sof-soundwire
+                      Made-up SoundWire laptop
+
+!!Aplay/Arecord output
+!!--------------------
+
+**** List of PLAYBACK Hardware Devices ****
+card 0: sofsoundwire [sof-soundwire], device 0: Jack Out (*) []
+card 0: sofsoundwire [sof-soundwire], device 2: Speaker (*) []
+REPORT
+huge_numbers=$work/shown/huge-numbers
+huge=$(printf '9%.0s' $(seq 400))
+{
+  printf '!!Soundcards recognised by ALSA\n!!---\n\n'
+  printf ' 0 [PCH            ]: HDA-Intel - HDA Intel PCH\n                      Made up\n'
+  printf ' %s [Other          ]: HDA-Intel - HDA Other\n                      Made up\n' "$(printf '7%.0s' $(seq 5000))"
+  printf '\n!!HDA-Intel Codec information\n!!---\n\n'
+  printf 'Codec: Made up far away\nAddress: %s\nNode 0x14 [Pin Complex] wcaps 0x400581: Stereo\n' "$huge"
+  printf '  Pin Default 0x90170110: [Fixed] Speaker at Int N/A\n'
+  printf 'Codec: Made up\nAddress: 0\nNode 0x14 [Pin Complex] wcaps 0x400581: Stereo\n'
+  printf '  Pin Default 0x01014010: [Jack] Line Out at Ext Rear\n'
+  printf '\n!!Aplay/Arecord output\n!!---\n\n**** List of PLAYBACK Hardware Devices ****\n'
+  printf 'card 0: PCH [HDA Intel PCH], device 0: Made up Analog [Made up Analog]\n'
+  printf 'card 0: PCH [HDA Intel PCH], device %s: Made up HDMI [Made up HDMI]\n' "$huge"
+} >"$huge_numbers"
+chmod a+r "$soundwire_only" "$huge_numbers"
+line_out_report="$header"'rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
+  FRONT_LEFT FRONT_RIGHT 
+'
+
 users=(root)
 if setpriv --reuid=nobody --regid=nogroup --clear-groups \
   unshare --user --map-root-user --mount true 2>/dev/null; then
@@ -97,11 +135,17 @@ for as in "${users[@]}"; do
   same_as_program "no-such-card-$as" "$as" ALSA_CARD=7 -- "$acer"
   expect "no-such-card-$as" "" "$no_default" 1
 
-  # No codec in it: one line, status 2, and nothing run.
+  # A machine whose card holds no HD-Audio codec is a machine like any other.
+  same_as_program "soundwire-only-$as" "$as" -- "$soundwire_only"
+  expect "soundwire-only-$as" "$header" "" 0
+  # Numbers beyond the kernel's make their lines count as none.
+  same_as_program "huge-numbers-$as" "$as" -- "$huge_numbers"
+  expect "huge-numbers-$as" "$line_out_report" "" 0
+
+  # No card and no codec in it: one line, status 2, and nothing run.
   script_run "no-codec-$as" "$as" -- "$work/shown/scripts/report_from_alsa_info.sh"
   expect "no-codec-$as" "" "alsa_info_to_asound.py: $work/shown/scripts/report_from_alsa_info.sh \
-holds no HD-Audio codec information (no 'Codec:' line): not an alsa-info report, or one of a \
-machine without HD-Audio codecs
+holds no sound card and no HD-Audio codec information: not an alsa-info report
 " 2
 done
 
