@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Makes a release in dist/, each part built afresh: jackreport-<version>-win32.zip (the Windows
-# program, its README and its licence), jackreport_<version>_amd64.deb (the Linux program, its
-# manual page and its documents) and SHA256SUMS. The same source gives the same bytes, wherever
+# program, its README and its licence), jackreport_<version>_amd64.deb and
+# jackreport-<version>-1.x86_64.rpm (the Linux program, its manual page and its documents) and
+# SHA256SUMS. The same source gives the same bytes, wherever
 # and whenever it is built, by whomever.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
-require_packages cmake g++ make libpulse-dev gzip dpkg-dev zip g++-mingw-w64-i686 \
+require_packages cmake g++ make libpulse-dev gzip dpkg-dev rpm zip g++-mingw-w64-i686 \
   binutils-mingw-w64-i686
 
 # One time for every file of the release: SOURCE_DATE_EPOCH when it is set, else the last
@@ -34,8 +35,9 @@ cp build/package-win32/jackreport-*-win32.zip dist/
 
 cmake --preset package-deb >/dev/null
 cmake --build --preset package-deb --parallel "$jobs" >/dev/null
-(cd build/package-deb && cpack -G DEB -B "$PWD/../../dist" >/dev/null)
+(cd build/package-deb && cpack -G DEB -B "$PWD/../../dist" >/dev/null &&
+  cpack -G RPM -B "$PWD/../../dist" >/dev/null)
 rm -rf dist/_CPack_Packages
 
-(cd dist && sha256sum jackreport-*-win32.zip jackreport_*.deb >SHA256SUMS)
+(cd dist && sha256sum jackreport-*-win32.zip jackreport_*.deb jackreport-*.rpm >SHA256SUMS)
 ls -l dist

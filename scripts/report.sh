@@ -3,7 +3,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
-require_packages cmake g++ make libpulse-dev
+require_build_packages
 cmake --preset release >/dev/null
 cmake --build --preset release --parallel >/dev/null
 exec build/release/jackreport "$@"

@@ -67,7 +67,7 @@ fi
 jackreport=${JACKREPORT:-}
 if [ -z "$jackreport" ]; then
   . "$source_dir/scripts/prerequisites.sh"
-  require_packages cmake g++ make libpulse-dev || exit 2
+  require_build_packages || exit 2
   (cd "$source_dir" && cmake --preset release >/dev/null &&
     cmake --build --preset release --parallel >/dev/null) || exit 2
   jackreport=$source_dir/build/release/jackreport
