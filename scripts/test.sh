@@ -2,8 +2,9 @@
 # Runs every test: the native suite with whole runs in a private /proc (also with real sound
 # servers) and on a real kernel in a virtual machine, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows build with its tests under Wine, the codec parser's
-# fuzz target for a bounded time, and the release: both packages made as scripts/package.sh makes
-# them, then checked as users meet them, and made twice more, elsewhere, to show that it is
+# fuzz target for a bounded time, the set-up of each system the scripts know, and the release:
+# the zip, the .deb and the .rpm made as scripts/package.sh makes them, then checked as users
+# meet them, and made twice more, elsewhere, to show that it is
 # rebuilt bit for bit.
 set -eu
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 require_packages cmake g++ make libgtest-dev googletest clang-format clang libclang-rt-dev util-linux \
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon python3 \
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
-  gzip dpkg-dev zip lintian man-db mandoc groff unzip \
+  gzip dpkg-dev rpm rpmlint zip lintian man-db mandoc groff unzip \
   qemu-system-x86 linux-image-amd64 busybox-static kmod udev
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -30,6 +31,7 @@ step "release"
 bash scripts/package.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-win32/CMakeCache.txt)
 bash tests/packaging/check_debian_package.sh "dist/jackreport_${version}_amd64.deb" tests/linux/asound
+bash tests/packaging/check_rpm_package.sh "dist/jackreport-${version}-1.x86_64.rpm" tests/linux/asound
 # The zip as shipped, through the mingw build's test server and Wine prefix.
 bash tests/windows/report_with_test_audio_server.sh cmake/wine-run.sh \
   build/mingw/wine-test-audio-server "dist/jackreport-${version}-win32.zip" \
