@@ -12,7 +12,8 @@
 constexpr std::chrono::milliseconds kSoundServerBound{500};
 
 // The default sink of the server that PULSE_SERVER names or that listens on
-// $XDG_RUNTIME_DIR/pulse/native, with the kind of its active port, from the same answer. kNoServer, silently, when there is none, when it cannot be
-// reached or does not answer within kSoundServerBound, or when libpulse is not installed.
-// Nothing is started (no autospawn) and nothing is changed on the server.
+// $XDG_RUNTIME_DIR/pulse/native, with the kind of its active port, from the same answer. kNoServer,
+// silently, when there is none, when it cannot be reached or does not answer within
+// kSoundServerBound, or when libpulse is not installed. Nothing is started (no autospawn) and
+// nothing is changed on the server.
 DefaultSink AskSoundServerForDefaultSink();

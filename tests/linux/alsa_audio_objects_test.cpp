@@ -357,10 +357,10 @@ class PortsOfRealMachines : public testing::TestWithParam<PortCase> {};
 TEST_P(PortsOfRealMachines, ChooseTheOutputThatPlays) {
   if (!RealMachinesLaidOut()) GTEST_SKIP() << "real machines' reports are not there";
   const PortCase& c = GetParam();
-  const CapturedRun run = Report(
-      *Enumerator(JACKREPORT_FIXTURE_TREES "/machines/" + std::string(c.machine), std::nullopt,
-                  c.serverSink)
-           .Get());
+  const CapturedRun run =
+      Report(*Enumerator(JACKREPORT_FIXTURE_TREES "/machines/" + std::string(c.machine),
+                         std::nullopt, c.serverSink)
+                  .Get());
   EXPECT_EQ(run.out, c.report);
   EXPECT_EQ(run.status, 0);
 }
