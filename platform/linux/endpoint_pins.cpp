@@ -257,8 +257,9 @@ std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(std::vector<CodecPins> cod
     }
     for (const CodecPins& codec : codecs) {
       std::vector<PinDefault> found = OutputPinsOf(codec, outputs);
-      if (!found.empty())
+      if (!found.empty()) {
         return DescribeAssociation(std::move(found), analog ? playsUnplugged : any);
+      }
     }
   }
   return {};
