@@ -24,8 +24,9 @@ a live machine:
 
   ALSA_CARD=1 scripts/report_from_alsa_info.sh alsa-info.txt
 
-Exit status 2: REPORT holds no codec information, or the namespace could not
-be made.
+Exit status 2: REPORT is no alsa-info report (it holds no card list and no
+codec information), or the namespace could not be made. A machine whose cards
+hold no HD-Audio codec (a SoundWire laptop's) is laid out like any other.
 EOF
 }
 
