@@ -18,6 +18,18 @@ require_packages cmake g++ make libgtest-dev googletest clang-format clang libcl
 jobs=$(nproc 2>/dev/null || echo 2)
 step() { printf '\n== %s\n' "$*"; }
 
+# failed_tests BUILD: when a suite fails, its last lines say which tests failed and why: each
+# failed test's name and the last 40 lines of its output, from CTest's log.
+failed_tests() {
+  printf '\n== which tests failed, and why\n'
+  awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3; n = 0 }
+    /^Test Failed\./ {
+      printf "--- %s\n", name
+      for (i = (n > 40 ? n - 40 : 0); i < n; i++) print lines[i]
+    }
+    { lines[n++] = $0 }' "$1/Testing/Temporary/LastTest.log"
+}
+
 step "format"
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
@@ -25,7 +37,7 @@ for preset in native native-sanitize mingw fuzz; do
   step "$preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" --parallel "$jobs"
-  ctest --preset "$preset" --parallel "$jobs"
+  ctest --preset "$preset" --parallel "$jobs" || { failed_tests "build/$preset"; exit 1; }
 done
 step "release"
 bash scripts/package.sh
