@@ -116,9 +116,35 @@ stop_started
 udevadm trigger --action=add && udevadm settle
 # WirePlumber's logind plugin needs these folders, or it leaves PipeWire.
 mkdir -p /run/systemd/seats /run/systemd/sessions /run/systemd/users /run/systemd/machines
+
+# wait_for_card_sinks COUNT: waits until WirePlumber has made a sink of each of COUNT cards.
+# WirePlumber 0.4 sets each card's profile as the card appears, and on a slow guest that can
+# tear down the node the card's first profile is still making: the card is then left without a
+# sink for good (its log says "Object activation aborted: proxy destroyed"). So a card that has
+# had no sink for 10 s is given its profile again, off and back, which makes its node afresh; on
+# a card that was only slow, that costs a moment. The wait is bounded as every other is.
+wait_for_card_sinks() {
+  local deadline=$((SECONDS + wait_seconds)) nudged=$SECONDS card profile
+  until [ "$(timeout 5 pactl list short sinks | grep -c alsa_output)" -eq "$1" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    if [ $((SECONDS - nudged)) -ge 10 ]; then
+      for card in $(timeout 5 pactl list short cards | awk '{ print $2 }'); do
+        timeout 5 pactl list short sinks | grep -qF "alsa_output.${card#alsa_card.}." && continue
+        profile=$(timeout 5 pactl list cards | awk -v card="$card" '/^\tName: / { name = $2 }
+          /^\tActive Profile: / && name == card { print $3 }')
+        echo "guest: $card has no sink; its profile ${profile:-?} set again" >>"$results/nudges.log"
+        [ -n "$profile" ] && [ "$profile" != off ] || continue
+        timeout 5 pactl set-card-profile "$card" off
+        timeout 5 pactl set-card-profile "$card" "$profile"
+      done
+      nudged=$SECONDS
+    fi
+    sleep 0.5
+  done
+}
+
 start_pipewire "$XDG_RUNTIME_DIR/bus"
-if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" &&
-  wait_for sh -c 'pactl list short sinks | grep -c alsa_output | grep -qx 2'; then
+if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for_card_sinks 2; then
   pactl list sinks >"$results/pipewire-sinks.txt"
   for sink in "card-0 0 0" "card-1 1 0"; do
     read -r name card device <<<"$sink"
@@ -127,6 +153,9 @@ if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" &&
   run_with_ports pipewire-card-0 0 0 analog-output-lineout analog-output-speaker
 else
   fail "pipewire made no sinks of the cards"
+  # What the servers and udev had made of the cards, for whoever reads the failure.
+  { pactl list short sinks; pactl list short cards; pw-cli ls Device; wpctl status
+    udevadm info /sys/class/sound/card0 /sys/class/sound/card1; } >"$results/pipewire-state.txt" 2>&1
 fi
 stop_started
 udevadm control --exit 2>/dev/null

@@ -126,6 +126,7 @@ fi
 if [ -s "$results/failures.log" ]; then
   fail "in the guest:"
   cat "$results/failures.log"
+  tail -n 60 "$results/pipewire-state.txt" 2>/dev/null
 fi
 
 # expect NAME EXPECTED_OUT EXPECTED_ERR EXPECTED_STATUS: one run of the guest's session.
@@ -139,6 +140,8 @@ expect() {
     fail "$name: exit status $(cat "$results/$name.status"), not $4"
 }
 
+# A card that WirePlumber left without a sink, and that was given its profile again.
+[ -s "$results/nudges.log" ] && cat "$results/nudges.log"
 if [ -n "${JACKREPORT_GUEST_RESULTS:-}" ]; then
   mkdir -p "$JACKREPORT_GUEST_RESULTS" && cp -R "$results"/. "$work/console.log" "$JACKREPORT_GUEST_RESULTS"/
 fi
