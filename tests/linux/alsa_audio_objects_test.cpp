@@ -355,12 +355,10 @@ void PrintTo(const PortCase& c, std::ostream* os) { *os << c.name; }
 class PortsOfRealMachines : public testing::TestWithParam<PortCase> {};
 
 TEST_P(PortsOfRealMachines, ChooseTheOutputThatPlays) {
-  if (!RealMachinesLaidOut()) GTEST_SKIP() << "real machines' reports are not there";
   const PortCase& c = GetParam();
-  const CapturedRun run =
-      Report(*Enumerator(JACKREPORT_FIXTURE_TREES "/machines/" + std::string(c.machine),
-                         std::nullopt, c.serverSink)
-                  .Get());
+  const std::string machine = JACKREPORT_FIXTURE_TREES "/machines/" + std::string(c.machine);
+  SKIP_UNLESS_LAID_OUT(machine);
+  const CapturedRun run = Report(*Enumerator(machine, std::nullopt, c.serverSink).Get());
   EXPECT_EQ(run.out, c.report);
   EXPECT_EQ(run.status, 0);
 }
@@ -381,11 +379,9 @@ std::string JackReport(const char* place, const char* connector, const char* rgb
          " )\n  FRONT_LEFT FRONT_RIGHT \n";
 }
 const std::string kJack = "1/8-inch(3.5mm) jack";
-const std::string kSpeaker = JackReport("", "Generic analog connector", "0x000000");
 const std::string kRightHeadphones = JackReport("Right-mounted panel", kJack.c_str(), "0x000000");
 const std::string kLeftHeadphones = JackReport("Left-mounted panel", kJack.c_str(), "0x000000");
 const std::string kFrontHeadphones = JackReport("front-mounted panel", kJack.c_str(), "0x000000");
-const std::string kRearLineOut = JackReport("rear-mounted panel", kJack.c_str(), "0x00FF00");
 // The Acer's three speakers and headphone jack: one association, the jack of sequence 15.
 constexpr char kAcerReport[] = R"([Device Tolopoly API]
 ATAPI connector  ATAPI internal connector : Color( 0x000000 )
@@ -406,27 +402,27 @@ INSTANTIATE_TEST_SUITE_P(
     Ports, PortsOfRealMachines,
     testing::ValuesIn(std::vector<PortCase>{
         // Headphone jack association 1, speaker association 4.
-        {"Yoga C930, no port: the speaker", kYogaC930, Sink(0, 0, kNoKind), kSpeaker},
-        {"Yoga C930, no server: the speaker", kYogaC930, kNoServer, kSpeaker},
-        {"Yoga C930, speaker port", kYogaC930, Sink(0, 0, kSpeakers), kSpeaker},
+        {"Yoga C930, no port: the speaker", kYogaC930, Sink(0, 0, kNoKind), kSpeakerReport},
+        {"Yoga C930, no server: the speaker", kYogaC930, kNoServer, kSpeakerReport},
+        {"Yoga C930, speaker port", kYogaC930, Sink(0, 0, kSpeakers), kSpeakerReport},
         {"Yoga C930, headphones port", kYogaC930, Sink(0, 0, kHeadphones), kRightHeadphones},
-        {"Yoga C930, a line port it lacks", kYogaC930, Sink(0, 0, kLine), kSpeaker},
+        {"Yoga C930, a line port it lacks", kYogaC930, Sink(0, 0, kLine), kSpeakerReport},
         // Speaker association 1, headphone jack 2, on the analog card after the HDMI one.
-        {"ROG Strix, no port", kRogStrix, Sink(1, 0, kNoKind), kSpeaker},
+        {"ROG Strix, no port", kRogStrix, Sink(1, 0, kNoKind), kSpeakerReport},
         {"ROG Strix, headphones port", kRogStrix, Sink(1, 0, kHeadphones), kLeftHeadphones},
-        {"ROG Strix, speaker port", kRogStrix, Sink(1, 0, kSpeakers), kSpeaker},
+        {"ROG Strix, speaker port", kRogStrix, Sink(1, 0, kSpeakers), kSpeakerReport},
         // The ALC233 on device 4: speaker 1, front headphones 2; the ALC662 on device 0 has a rear
         // line out alone, so another codec's headphones offered on device 0 are not its own.
-        {"P520 device 4, no port", kP520, Sink(0, 4, kNoKind), kSpeaker},
+        {"P520 device 4, no port", kP520, Sink(0, 4, kNoKind), kSpeakerReport},
         {"P520 device 4, headphones port", kP520, Sink(0, 4, kHeadphones), kFrontHeadphones},
-        {"P520 device 0, headphones port", kP520, Sink(0, 0, kHeadphones), kRearLineOut},
-        {"P520 device 0, line port", kP520, Sink(0, 0, kLine), kRearLineOut},
+        {"P520 device 0, headphones port", kP520, Sink(0, 0, kHeadphones), kRearLineOutReport},
+        {"P520 device 0, line port", kP520, Sink(0, 0, kLine), kRearLineOutReport},
         // A desktop: front headphones association 1 (sequence 15), rear line out 2.
-        {"H470M, no port: the line out", kH470m, Sink(0, 0, kNoKind), kRearLineOut},
-        {"H470M, no server: the line out", kH470m, kNoServer, kRearLineOut},
+        {"H470M, no port: the line out", kH470m, Sink(0, 0, kNoKind), kRearLineOutReport},
+        {"H470M, no server: the line out", kH470m, kNoServer, kRearLineOutReport},
         {"H470M, headphones port", kH470m, Sink(0, 0, kHeadphones), kFrontHeadphones},
-        {"H470M, line port", kH470m, Sink(0, 0, kLine), kRearLineOut},
-        {"H470M, a speaker port it lacks", kH470m, Sink(0, 0, kSpeakers), kRearLineOut},
+        {"H470M, line port", kH470m, Sink(0, 0, kLine), kRearLineOutReport},
+        {"H470M, a speaker port it lacks", kH470m, Sink(0, 0, kSpeakers), kRearLineOutReport},
         // Speakers and a headphone jack of sequence 15 in one association: one endpoint.
         {"Acer, no port", kAcer, Sink(0, 0, kNoKind), kAcerReport},
         {"Acer, headphones port", kAcer, Sink(0, 0, kHeadphones), kAcerReport},
