@@ -27,7 +27,8 @@ os_release_value() {
   sed -n "s/^$1=//p" /etc/os-release 2>/dev/null | head -n 1 | tr -d "\"'"
 }
 
-# For each system: what the build needs, how to see whether a package is there, how to install.
+# For each system: what the build needs, how to see whether a package is there (Debian's, below,
+# also needs the package's state read), how to install.
 declare -A build_packages=(
   [debian]="cmake g++ make libpulse-dev"
   [fedora]="cmake gcc-c++ make pulseaudio-libs-devel"
@@ -35,7 +36,6 @@ declare -A build_packages=(
   [arch]="cmake gcc make libpulse"
 )
 declare -A package_query=(
-  [debian]="dpkg-query -W -f=\${Status}"
   [fedora]="rpm -q"
   [opensuse]="rpm -q"
   [arch]="pacman -Q"
