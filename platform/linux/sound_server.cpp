@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "filter_sinks.h"
 #include "text_lines.h"
 
 namespace {
@@ -36,6 +37,9 @@ struct PulseFunctions {
   decltype(&pa_context_is_local) contextIsLocal;
   decltype(&pa_context_get_server_info) contextGetServerInfo;
   decltype(&pa_context_get_sink_info_by_name) contextGetSinkInfoByName;
+  decltype(&pa_context_get_sink_info_list) contextGetSinkInfoList;
+  decltype(&pa_context_get_sink_input_info_list) contextGetSinkInputInfoList;
+  decltype(&pa_context_get_source_output_info_list) contextGetSourceOutputInfoList;
   decltype(&pa_context_disconnect) contextDisconnect;
   decltype(&pa_context_unref) contextUnref;
   decltype(&pa_operation_unref) operationUnref;
@@ -67,6 +71,10 @@ bool LoadPulse(PulseFunctions& pa) {
          Find(library, "pa_context_is_local", pa.contextIsLocal) &&
          Find(library, "pa_context_get_server_info", pa.contextGetServerInfo) &&
          Find(library, "pa_context_get_sink_info_by_name", pa.contextGetSinkInfoByName) &&
+         Find(library, "pa_context_get_sink_info_list", pa.contextGetSinkInfoList) &&
+         Find(library, "pa_context_get_sink_input_info_list", pa.contextGetSinkInputInfoList) &&
+         Find(library, "pa_context_get_source_output_info_list",
+              pa.contextGetSourceOutputInfoList) &&
          Find(library, "pa_context_disconnect", pa.contextDisconnect) &&
          Find(library, "pa_context_unref", pa.contextUnref) &&
          Find(library, "pa_operation_unref", pa.operationUnref) &&
@@ -101,9 +109,29 @@ std::optional<std::string> ThisHostName() {
   return std::string(name);
 }
 
+// A property's value, or null when the list has none of that name or of PipeWire's own for it.
+const char* Property(const PulseFunctions& pa, const pa_proplist* properties, const char* name,
+                     const char* pipeWireName = nullptr) {
+  const char* const value = pa.proplistGets(properties, name);
+  if (value != nullptr || pipeWireName == nullptr) return value;
+  return pa.proplistGets(properties, pipeWireName);
+}
+
+// A property's value, or an empty text.
+std::string PropertyText(const PulseFunctions& pa, const pa_proplist* properties,
+                         const char* name) {
+  const char* const value = Property(pa, properties, name);
+  return value != nullptr ? value : "";
+}
+
+// PipeWire numbers its objects from 0 up, reusing numbers: far below this.
+constexpr unsigned kMaxObjectId = 99'999'999;
+
 // One question to the server, answered through its callbacks: the default sink's properties,
 // and, for a server reached over the network, its host name. Both are asked at once, so the
-// answer still takes one round trip.
+// answer still takes one round trip. A default sink that is no card's (a filter's, an effects
+// program's) takes one more: the sinks, the sink inputs and the source outputs, asked at once,
+// which tell which sink its sound ends in.
 struct Question {
   explicit Question(const PulseFunctions& functions) : pa(functions) {}
 
@@ -113,10 +141,19 @@ struct Question {
   std::optional<DefaultSink> sink;
   ServerPlace place{false, std::nullopt, std::nullopt};
   bool hostKnown = false;  // asked of a server reached over the network only
+  // For a default sink that is no card's: its name, what the lists said, and how many are still
+  // to come.
+  std::string filterName;
+  SinkGraph graph;
+  int listsToCome = 0;
+  bool listFailed = false;  // a list could not be asked for: the sink stays no card's
 
-  bool Answered() const { return broken || (sink && (!place.overNetwork || hostKnown)); }
+  bool Answered() const {
+    return broken || (sink && listsToCome == 0 && (!place.overNetwork || hostKnown));
+  }
+  // Lists that do not come, in time or at all, leave the default sink as it was: no card's.
   DefaultSink Answer() const {
-    if (broken || !Answered()) return {DefaultSink::Kind::kNoServer};
+    if (!sink || (place.overNetwork && !hostKnown)) return {DefaultSink::Kind::kNoServer};
     return SinkOnThisMachine(*sink, place);
   }
   void Ask(pa_operation* operation) {
@@ -125,6 +162,52 @@ struct Question {
     } else {
       pa.operationUnref(operation);
     }
+  }
+  void AskForList(pa_operation* operation) {
+    if (operation == nullptr) {
+      listFailed = true;
+      --listsToCome;
+    } else {
+      pa.operationUnref(operation);
+    }
+  }
+  void ListEnded() {
+    if (--listsToCome == 0 && !listFailed) sink = FollowToCard(graph, filterName);
+  }
+
+  // The sink's card, device and the kind of its active port; none when the server names no
+  // active port, or names one that is not among the sink's ports.
+  DefaultSink SinkOf(const pa_sink_info& info) const {
+    PortKind port = PortKind::kNone;
+    if (const pa_sink_port_info* const active = info.active_port) {
+      port = PortKindOf(active->name != nullptr ? active->name : "",
+                        portsHaveType ? std::optional<std::uint32_t>(active->type) : std::nullopt);
+    }
+    return SinkOfProperties(Property(pa, info.proplist, "alsa.card", "api.alsa.pcm.card"),
+                            Property(pa, info.proplist, "alsa.device", "api.alsa.pcm.device"),
+                            port);
+  }
+  SinkRecord RecordOf(const pa_sink_info& info) const {
+    SinkRecord record{info.index, info.name != nullptr ? info.name : "", SinkOf(info)};
+    record.monitorSource = info.monitor_source;
+    record.ownerModule = info.owner_module;
+    record.masterDevice = PropertyText(pa, info.proplist, "device.master_device");
+    record.linkGroup = PropertyText(pa, info.proplist, "node.link-group");
+    if (const char* const client = Property(pa, info.proplist, "client.id")) {
+      record.client = WholeDecimal(client, kMaxObjectId);
+    }
+    return record;
+  }
+  // A stream's client: PipeWire's own number for it, client.id, which its sinks' client.id
+  // shares (the index PipeWire gives it here does not, and a PipeWire program has none); on
+  // PulseAudio, which sets no client.id, the client's index.
+  template <typename StreamInfo>
+  StreamRecord RecordOf(const StreamInfo& info, std::uint32_t target) const {
+    std::uint32_t client = info.client;
+    if (const char* const id = Property(pa, info.proplist, "client.id")) {
+      client = WholeDecimal(id, kMaxObjectId).value_or(kNoIndex);
+    }
+    return {target, client, info.owner_module, PropertyText(pa, info.proplist, "node.link-group")};
   }
 };
 
@@ -136,7 +219,30 @@ void OnServerInfo(pa_context*, const pa_server_info* server, void* userdata) {
   question.hostKnown = true;
 }
 
-void OnSinkInfo(pa_context*, const pa_sink_info* sink, int, void* userdata) {
+// The lists' entries, one call each, then one with eol set (negative when the list failed: what
+// came is kept).
+void OnSinkListed(pa_context*, const pa_sink_info* sink, int eol, void* userdata) {
+  Question& question = *static_cast<Question*>(userdata);
+  if (eol != 0) return question.ListEnded();
+  if (sink != nullptr) question.graph.sinks.push_back(question.RecordOf(*sink));
+}
+
+void OnSinkInputListed(pa_context*, const pa_sink_input_info* input, int eol, void* userdata) {
+  Question& question = *static_cast<Question*>(userdata);
+  if (eol != 0) return question.ListEnded();
+  if (input != nullptr) question.graph.sinkInputs.push_back(question.RecordOf(*input, input->sink));
+}
+
+void OnSourceOutputListed(pa_context*, const pa_source_output_info* output, int eol,
+                          void* userdata) {
+  Question& question = *static_cast<Question*>(userdata);
+  if (eol != 0) return question.ListEnded();
+  if (output != nullptr) {
+    question.graph.sourceOutputs.push_back(question.RecordOf(*output, output->source));
+  }
+}
+
+void OnSinkInfo(pa_context* context, const pa_sink_info* sink, int, void* userdata) {
   Question& question = *static_cast<Question*>(userdata);
   if (question.sink) return;  // the end of the list, after the sink itself
   if (sink == nullptr) {
@@ -144,20 +250,16 @@ void OnSinkInfo(pa_context*, const pa_sink_info* sink, int, void* userdata) {
     question.sink = DefaultSink{DefaultSink::Kind::kNone};
     return;
   }
-  const auto property = [&](const char* name, const char* pipeWireName) {
-    const char* const value = question.pa.proplistGets(sink->proplist, name);
-    return value != nullptr ? value : question.pa.proplistGets(sink->proplist, pipeWireName);
-  };
-  // The port the sink plays through; none when the server names none, or names one that is not
-  // among the sink's ports.
-  PortKind port = PortKind::kNone;
-  if (const pa_sink_port_info* const active = sink->active_port) {
-    port = PortKindOf(
-        active->name != nullptr ? active->name : "",
-        question.portsHaveType ? std::optional<std::uint32_t>(active->type) : std::nullopt);
-  }
-  question.sink = SinkOfProperties(property("alsa.card", "api.alsa.pcm.card"),
-                                   property("alsa.device", "api.alsa.pcm.device"), port);
+  question.sink = question.SinkOf(*sink);
+  if (question.sink->kind != DefaultSink::Kind::kNotAlsa) return;
+  // No card's: where its sound goes, from all three lists at once.
+  question.filterName = sink->name != nullptr ? sink->name : "";
+  question.listsToCome = 3;
+  question.AskForList(question.pa.contextGetSinkInfoList(context, OnSinkListed, &question));
+  question.AskForList(
+      question.pa.contextGetSinkInputInfoList(context, OnSinkInputListed, &question));
+  question.AskForList(
+      question.pa.contextGetSourceOutputInfoList(context, OnSourceOutputListed, &question));
 }
 
 void OnContextState(pa_context* context, void* userdata) {

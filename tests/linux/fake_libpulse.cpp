@@ -9,7 +9,10 @@
 //   FAKE_PULSE_CARD, FAKE_PULSE_DEVICE
 //                         the sink's alsa.card and alsa.device properties;
 //   FAKE_PULSE_PORT       the active port's name (unset: the sink has no active port);
-//   FAKE_PULSE_PORT_TYPE  its type (default 0, unknown).
+//   FAKE_PULSE_PORT_TYPE  its type (default 0, unknown);
+//   FAKE_PULSE_GRAPH      a default sink that is no card's, "filter", in front of the sink above
+//                         (alsa_output) in one of the graphs below, which the lists give. Without
+//                         it, asking for a list is a fault: a card's default asks for none.
 // Every port record ends where a page that cannot be read begins, so reading past it faults.
 #include <pulse/context.h>
 #include <pulse/introspect.h>
@@ -26,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 struct pa_proplist {
   std::map<std::string, std::string> values;
@@ -66,23 +70,29 @@ pa_sink_port_info* PortBeforeAGuardPage(std::size_t size) {
 }
 
 struct FakeSink {
+  std::string name;
   pa_proplist properties;
   std::string portName;
   pa_sink_info info{};
 };
 
-FakeSink& TheSink() {
+// The sink of FAKE_PULSE_CARD and FAKE_PULSE_DEVICE, with the active port of FAKE_PULSE_PORT.
+FakeSink& CardSink() {
   static FakeSink sink = [] {
     FakeSink made;
+    made.name = "alsa_output";
     if (const char* card = std::getenv("FAKE_PULSE_CARD"))
       made.properties.values["alsa.card"] = card;
     if (const char* device = std::getenv("FAKE_PULSE_DEVICE")) {
       made.properties.values["alsa.device"] = device;
     }
-    made.info.name = "fake";
+    made.info.index = 1;
+    made.info.owner_module = PA_INVALID_INDEX;
+    made.info.monitor_source = 1;
     made.info.proplist = &made.properties;
     return made;
   }();
+  sink.info.name = sink.name.c_str();
   if (const char* port = std::getenv("FAKE_PULSE_PORT")) {
     sink.portName = port;
     const std::size_t size =
@@ -97,6 +107,131 @@ FakeSink& TheSink() {
     sink.info.active_port = active;
   }
   return sink;
+}
+
+// A stream of the graph: a sink input or a source output, of a client (or none) and a link group.
+struct FakeStream {
+  std::uint32_t target;
+  std::uint32_t client;
+  pa_proplist properties;
+};
+
+// The sinks and streams that FAKE_PULSE_GRAPH names, the card's sink among the sinks:
+//   remap            "filter" names the card's sink as its master;
+//   self-master      "filter" names itself;
+//   mutual-masters   "filter" and "other" name each other;
+//   missing-master   "filter" names a sink that is not there;
+//   many-inputs      "filter" was made by client 30, whose 10,000 streams play into the card's;
+//   long-values      "filter" names a master and a link group of 64 KiB, the card's sink is
+//                    named so, and a stream of that group plays into it;
+//   three-sinks      client 30, which made "filter", plays into three sinks;
+//   list-errors      every list fails at once;
+//   no-lists         no list can be asked for.
+struct FakeGraph {
+  std::string kind = Setting("FAKE_PULSE_GRAPH", "");
+  std::deque<FakeSink> sinks;  // a deque: the records keep their places as it grows
+  std::deque<FakeStream> sinkInputs;
+  std::deque<FakeStream> sourceOutputs;
+
+  FakeSink& AddSink(std::uint32_t index, std::string name) {
+    FakeSink& sink = sinks.emplace_back();
+    sink.name = std::move(name);
+    sink.info.index = index;
+    sink.info.owner_module = PA_INVALID_INDEX;
+    sink.info.monitor_source = index;
+    return sink;
+  }
+  void AddInput(std::uint32_t sink, std::uint32_t client, const std::string& group = "") {
+    FakeStream& input = sinkInputs.emplace_back(FakeStream{sink, client, {}});
+    if (!group.empty()) input.properties.values["node.link-group"] = group;
+  }
+};
+
+FakeGraph& TheGraph() {
+  static FakeGraph graph = [] {
+    FakeGraph made;
+    FakeSink& filter = made.AddSink(4, "filter");
+    auto& properties = filter.properties.values;
+    const std::string longText(64 * 1024, 'x');
+    if (made.kind == "remap") properties["device.master_device"] = "alsa_output";
+    if (made.kind == "self-master") properties["device.master_device"] = "filter";
+    if (made.kind == "missing-master") properties["device.master_device"] = "gone";
+    if (made.kind == "mutual-masters") {
+      properties["device.master_device"] = "other";
+      made.AddSink(5, "other").properties.values["device.master_device"] = "filter";
+    }
+    if (made.kind == "many-inputs" || made.kind == "three-sinks") properties["client.id"] = "30";
+    if (made.kind == "many-inputs") {
+      for (int i = 0; i < 10'000; ++i) made.AddInput(1, 30);
+    }
+    if (made.kind == "three-sinks") {
+      made.AddSink(7, "other_card").properties.values["alsa.card"] = "1";
+      made.AddSink(8, "null");
+      for (const std::uint32_t sink : {1, 7, 8}) made.AddInput(sink, 30);
+    }
+    if (made.kind == "long-values") {
+      properties["device.master_device"] = longText;
+      properties["node.link-group"] = longText;
+      made.AddInput(1, PA_INVALID_INDEX, longText);
+    }
+    return made;
+  }();
+  return graph;
+}
+
+bool HasGraph() { return std::getenv("FAKE_PULSE_GRAPH") != nullptr; }
+
+// A card's sink as the default needs no list: asking for one is the fault the stand-in shows.
+void FailIfTheDefaultIsACard() {
+  if (!HasGraph() && std::getenv("FAKE_PULSE_CARD") != nullptr) std::abort();
+}
+
+// The default sink: the graph's filter, or the card's sink.
+FakeSink& TheSink() {
+  if (!HasGraph()) return CardSink();
+  FakeSink& filter = TheGraph().sinks.front();
+  filter.info.name = filter.name.c_str();
+  filter.info.proplist = &filter.properties;
+  return filter;
+}
+
+// Every sink of the graph, the card's last, with its record filled in.
+std::vector<pa_sink_info*> ListedSinks() {
+  FakeGraph& graph = TheGraph();
+  std::vector<pa_sink_info*> listed;
+  for (FakeSink& sink : graph.sinks) {
+    sink.info.name = sink.name.c_str();
+    sink.info.proplist = &sink.properties;
+    listed.push_back(&sink.info);
+  }
+  FakeSink& card = CardSink();
+  if (graph.kind == "long-values") card.name = std::string(64 * 1024, 'x');
+  card.info.name = card.name.c_str();
+  listed.push_back(&card.info);
+  return listed;
+}
+
+// Asks the loop to hand every record to `callback`, then the list's end; or the failure the
+// graph plays.
+template <typename Info, typename Callback, typename Fill>
+pa_operation* List(pa_context* context, std::deque<FakeStream>& streams, Callback callback,
+                   void* userdata, Fill fill) {
+  FailIfTheDefaultIsACard();
+  const std::string& kind = TheGraph().kind;
+  if (kind == "no-lists") return nullptr;
+  context->loop->pending.push_back([=, &streams] {
+    if (kind == "list-errors") return callback(context, nullptr, -1, userdata);
+    for (FakeStream& stream : streams) {
+      Info info{};
+      info.client = stream.client;
+      info.owner_module = PA_INVALID_INDEX;
+      info.proplist = &stream.properties;
+      fill(info, stream.target);
+      callback(context, &info, 0, userdata);
+    }
+    callback(context, nullptr, 1, userdata);
+  });
+  return new pa_operation;
 }
 
 // The program's one loop.
@@ -151,6 +286,31 @@ pa_operation* pa_context_get_sink_info_by_name(pa_context* context, const char*,
     callback(context, nullptr, 1, userdata);
   });
   return new pa_operation;
+}
+pa_operation* pa_context_get_sink_info_list(pa_context* context, pa_sink_info_cb_t callback,
+                                            void* userdata) {
+  FailIfTheDefaultIsACard();
+  if (TheGraph().kind == "no-lists") return nullptr;
+  context->loop->pending.push_back([context, callback, userdata] {
+    if (TheGraph().kind == "list-errors") return callback(context, nullptr, -1, userdata);
+    for (pa_sink_info* sink : ListedSinks()) callback(context, sink, 0, userdata);
+    callback(context, nullptr, 1, userdata);
+  });
+  return new pa_operation;
+}
+pa_operation* pa_context_get_sink_input_info_list(pa_context* context,
+                                                  pa_sink_input_info_cb_t callback,
+                                                  void* userdata) {
+  return List<pa_sink_input_info>(
+      context, TheGraph().sinkInputs, callback, userdata,
+      [](pa_sink_input_info& info, std::uint32_t target) { info.sink = target; });
+}
+pa_operation* pa_context_get_source_output_info_list(pa_context* context,
+                                                     pa_source_output_info_cb_t callback,
+                                                     void* userdata) {
+  return List<pa_source_output_info>(
+      context, TheGraph().sourceOutputs, callback, userdata,
+      [](pa_source_output_info& info, std::uint32_t target) { info.source = target; });
 }
 void pa_context_disconnect(pa_context* context) { context->state = PA_CONTEXT_TERMINATED; }
 void pa_context_unref(pa_context* context) { delete context; }

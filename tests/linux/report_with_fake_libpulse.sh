@@ -2,8 +2,10 @@
 # report_with_fake_libpulse.sh JACKREPORT LIBRARY_FOLDER MACHINES: whole runs of the program on a
 # real machine's tree (in a private /proc, private_proc.sh) whose default sink is given by the
 # stand-in for libpulse in LIBRARY_FOLDER (fake_libpulse.cpp): the active ports no real server
-# gives, and an older library whose port records end before their type. Each must give the
-# report its port's kind gives, and none may crash or read past the library's record.
+# gives, an older library whose port records end before their type, and filters in front of the
+# card's sink in hostile graphs. Each must give the report its port's kind gives (the header
+# alone where the graph leads to no one card), and none may crash, hang or read past the
+# library's record. A card's sink as the default asks for no list: the stand-in aborts if it is.
 set -u
 jackreport=$1
 library=$2
@@ -42,6 +44,17 @@ fake_run no-active-port "$speaker_report"
 fake_run old-library-headphones "$headphones_report" FAKE_PULSE_VERSION=13.99.1 \
   FAKE_PULSE_PORT=analog-output-headphones
 fake_run old-library-no-kind "$speaker_report" FAKE_PULSE_VERSION=13.0 FAKE_PULSE_PORT=analog-output
+# A default sink that is no card's, in front of the card's sink (FAKE_PULSE_GRAPH): followed to
+# the card's sink and its port, or, where the graph leads nowhere or everywhere, the header alone.
+fake_run remap-to-headphones "$headphones_report" FAKE_PULSE_GRAPH=remap \
+  FAKE_PULSE_PORT=analog-output-headphones FAKE_PULSE_PORT_TYPE=3
+fake_run remap-old-library "$headphones_report" FAKE_PULSE_GRAPH=remap FAKE_PULSE_VERSION=13.0 \
+  FAKE_PULSE_PORT=analog-output-headphones
+fake_run many-inputs "$speaker_report" FAKE_PULSE_GRAPH=many-inputs
+fake_run long-values "$speaker_report" FAKE_PULSE_GRAPH=long-values
+for graph in self-master mutual-masters missing-master three-sinks list-errors no-lists; do
+  fake_run "$graph" "$header" FAKE_PULSE_GRAPH=$graph
+done
 # The stand-in is what answered: without the card, the sink is no ALSA card's.
 run not-alsa "$yoga" PULSE_SERVER=unix:/nonexistent LD_LIBRARY_PATH="$library"
 expect not-alsa "$header" "" 0
