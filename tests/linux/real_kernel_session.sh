@@ -3,7 +3,8 @@
 # report_on_real_kernel.sh boots, run from this machine's own root (read-only, with tmpfs on
 # /tmp and /run). Runs jackreport as a user would: with no sound server, with ALSA_CARD naming
 # each card, and with PulseAudio's and then PipeWire's own sinks of the kernel's cards as the
-# default, with each port of card 0's sink made the active one in turn; each run leaves
+# default, with each port of card 0's sink made the active one in turn, and with filters in
+# front of that sink as the default; each run leaves
 # NAME.out, NAME.err and NAME.status in RESULTS. Then it powers the machine off, within SECONDS
 # of the guest's clock.
 jackreport=$1
@@ -90,6 +91,64 @@ run_with_ports() {
   done
 }
 
+# --- Filters in front of card 0's device-0 sink, made as the default one at a time: each must
+# give the report of the card's sink. Before each, the card's sink is the default again, so that
+# no stream that follows the default is moved into what comes next.
+
+# sink_appears NAME: waits until the server lists a sink of that name.
+sink_appears() { wait_for sh -c "pactl list short sinks | cut -f2 | grep -qx '$1'"; }
+
+# run_with_filter NAME SINK: runs NAME with the filter's sink SINK as the default.
+run_with_filter() {
+  sink_appears "$2" || { fail "$1: the server made no sink $2"; return; }
+  use_sink "$2" && run "$1"
+}
+
+# load NAME MODULE ARG...: loads a module of the server, noting its index in $loaded.
+loaded=()
+load() {
+  local name=$1 index
+  shift
+  index=$(pactl load-module "$@") || { fail "$name: $1 did not load"; return 1; }
+  loaded+=("$index")
+}
+unload_all() {
+  local index
+  for index in "${loaded[@]}"; do pactl unload-module "$index"; done
+  loaded=()
+}
+
+# filters_of_modules SERVER CARD_SINK: the filters both servers make from PulseAudio's modules,
+# each before CARD_SINK: a remap, a null sink looped from its monitor into the card, and a lone
+# null sink (the header alone); and a null sink whose monitor one program records while another
+# plays into the card (parec | pacat), which share no owner and so are not followed.
+filters_of_modules() {
+  local server=$1 card_sink=$2
+  use_sink "$card_sink" && load remap module-remap-sink sink_name=remap master="$card_sink" &&
+    run_with_filter "$server-filter-remap" remap
+  unload_all
+  use_sink "$card_sink" && load null-loopback module-null-sink sink_name=looped &&
+    load null-loopback module-loopback source=looped.monitor sink="$card_sink" &&
+    run_with_filter "$server-filter-null-loopback" looped
+  unload_all
+  use_sink "$card_sink" && load lone-null module-null-sink sink_name=lone &&
+    run_with_filter "$server-filter-lone-null" lone
+  unload_all
+  use_sink "$card_sink" && load two-programs module-null-sink sink_name=piped &&
+    sink_appears piped || { unload_all; return; }
+  rm -f /tmp/piped && mkfifo /tmp/piped
+  start "$server-parec" sh -c 'exec parec -d piped.monitor >/tmp/piped'
+  start "$server-pacat" sh -c 'exec pacat -d "$0" </tmp/piped' "$card_sink"
+  # parec is pacat by another name: each of the two is the one stream of a program.
+  if wait_for sh -c 'pactl list source-outputs | grep -q application.process.binary &&
+      pactl list sink-inputs | grep -q application.process.binary'; then
+    run_with_filter "$server-filter-two-programs" piped
+  else
+    fail "$server-filter-two-programs: parec and pacat did not both play"
+  fi
+  unload_all
+}
+
 run lowest-card
 run alsa-card-0 ALSA_CARD=0
 run alsa-card-1 ALSA_CARD=1
@@ -106,6 +165,22 @@ if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
     run_with_sink "pulseaudio-$name" "$card" "$device"
   done
   run_with_ports pulseaudio-card-0 0 0 analog-output-lineout analog-output-speaker
+  card_sink=$(sink_of 0 0)
+  filters_of_modules pulseaudio "$card_sink"
+  # PulseAudio's own: a remap over a remap, a virtual sink, an echo canceller between the card's
+  # sink and its source.
+  use_sink "$card_sink" && load remap module-remap-sink sink_name=remap master="$card_sink" &&
+    load remap-of-remap module-remap-sink sink_name=remap2 master=remap &&
+    run_with_filter pulseaudio-filter-remap-of-remap remap2
+  unload_all
+  use_sink "$card_sink" && load virtual module-virtual-sink sink_name=virtual master="$card_sink" &&
+    run_with_filter pulseaudio-filter-virtual virtual
+  unload_all
+  card_source=$(pactl list short sources | awk '$2 ~ /^alsa_input\./ { print $2; exit }')
+  use_sink "$card_sink" && load echo-cancel module-echo-cancel sink_name=echo_cancel \
+    source_name=echo_cancel_source sink_master="$card_sink" source_master="$card_source" &&
+    run_with_filter pulseaudio-filter-echo-cancel echo_cancel
+  unload_all
 else
   fail "pulseaudio did not start"
 fi
@@ -151,6 +226,38 @@ if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for_card_sinks 2; th
     run_with_sink "pipewire-$name" "$card" "$device"
   done
   run_with_ports pipewire-card-0 0 0 analog-output-lineout analog-output-speaker
+  card_sink=$(sink_of 0 0)
+  filters_of_modules pipewire "$card_sink"
+  # PipeWire's own: pw-loopback, its capture side a sink; a filter chain of two copies in a
+  # PipeWire process of its own.
+  use_sink "$card_sink"
+  start pw-loopback pw-loopback -n loop -P "$card_sink" \
+    --capture-props='media.class=Audio/Sink node.name=loop'
+  run_with_filter pipewire-filter-pw-loopback loop
+  use_sink "$card_sink"
+  sed "s/@CARD_SINK@/$card_sink/" >/tmp/filter-chain.conf <<'CONF'
+context.spa-libs = { audio.convert.* = audioconvert/libspa-audioconvert support.* = support/libspa-support }
+context.modules = [
+  { name = libpipewire-module-protocol-native }
+  { name = libpipewire-module-client-node }
+  { name = libpipewire-module-adapter }
+  { name = libpipewire-module-filter-chain
+    args = {
+      filter.graph = {
+        nodes = [ { type = builtin name = left label = copy } { type = builtin name = right label = copy } ]
+        inputs = [ "left:In" "right:In" ]
+        outputs = [ "left:Out" "right:Out" ]
+      }
+      audio.channels = 2
+      audio.position = [ FL FR ]
+      capture.props = { node.name = "chain" media.class = Audio/Sink }
+      playback.props = { node.name = "chain.out" target.object = "@CARD_SINK@" }
+    }
+  }
+]
+CONF
+  start filter-chain pipewire -c /tmp/filter-chain.conf
+  run_with_filter pipewire-filter-chain chain
 else
   fail "pipewire made no sinks of the cards"
   # What the servers and udev had made of the cards, for whoever reads the failure.
