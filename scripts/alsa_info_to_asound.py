@@ -57,6 +57,26 @@ def codec_groups(lines):
     return groups
 
 
+def playback_devices(lines, in_playback):
+    """The playback devices of `aplay -l` lines, "card N: ID [NAME], device D: PCM_ID [PCM_NAME]",
+    as {(card, device): (pcm id, pcm name)}, and the cards they name, {card: (id, name)}. The
+    lines after a capture heading (or a prompt of `arecord -l`) are capture devices until the
+    next playback heading (or `aplay -l`)."""
+    playback, cards = {}, {}
+    for line in lines:
+        if "PLAYBACK Hardware Devices" in line or re.search(r"\baplay -l\b", line):
+            in_playback = True
+        elif "CAPTURE Hardware Devices" in line or re.search(r"\barecord -l\b", line):
+            in_playback = False
+        match = re.match(r"card (\d+): (\S+) \[(.*?)\], device (\d+): (.*?)(?: \[(.*)\])?$", line)
+        if (in_playback and match and within(match.group(1), MAX_CARD)
+                and within(match.group(4), MAX_PCM_DEVICE)):
+            card = int(match.group(1))
+            cards.setdefault(card, (match.group(2), match.group(3)))
+            playback[(card, int(match.group(4)))] = (match.group(5), match.group(6) or "")
+    return playback, cards
+
+
 class NotAReport(Exception):
     """The report cannot be read, or holds nothing to lay out."""
 
@@ -76,17 +96,14 @@ def main(report_path, folder_path):
         found = sections(lines)
         cards_text = [l for l in found.get("Soundcards recognised by ALSA", []) if l.strip()]
         groups = codec_groups(found.get("HDA-Intel Codec information", []))
-        playback, in_playback = {}, False
-        for line in found.get("Aplay/Arecord output", []):
-            if "PLAYBACK Hardware Devices" in line:
-                in_playback = True
-            elif "CAPTURE Hardware Devices" in line:
-                in_playback = False
-            # "card N: ID [NAME], device D: PCM_ID [PCM_NAME]"
-            match = re.match(r"card (\d+): .*?, device (\d+): (.*?)(?: \[(.*)\])?$", line)
-            if (in_playback and match and within(match.group(1), MAX_CARD)
-                    and within(match.group(2), MAX_PCM_DEVICE)):
-                playback[(int(match.group(1)), int(match.group(2)))] = (match.group(3), match.group(4) or "")
+        # Without the report's sections (`aplay -l` pasted alone), its lines are all there is.
+        aplay_lines = found.get("Aplay/Arecord output", []) if found else lines
+        playback, card_ids = playback_devices(aplay_lines, in_playback=not found)
+        if not cards_text:
+            # The cards `aplay -l` names, as /proc/asound/cards would list them.
+            for number, (card_id, card_name) in sorted(card_ids.items()):
+                cards_text += [f"{number:2} [{card_id:<15}]: {card_name} - {card_name}",
+                               f"                      {card_name}"]
 
     cards = [m for m in (re.match(r" ?\s*(\d+) \[[^]]*\]: (\S+)", l) for l in cards_text)
              if m and within(m.group(1), MAX_CARD)]

@@ -81,10 +81,12 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/asound" || exit 2
 
-# In the namespace: a tmpfs over /proc holding the laid-out tree alone, and the program run
-# without a sound server of the caller's.
+# In the namespace: a tmpfs over /proc holding the laid-out tree alone, an empty /dev/snd (the
+# jacks of this machine's cards say nothing of that machine's: its report is described with
+# nothing plugged in), and the program run without a sound server of the caller's.
 "${namespace[@]}" sh -c '
-  mount -t tmpfs jackreport-proc /proc && mkdir /proc/asound && cp -R "$1"/. /proc/asound/ || {
+  mount -t tmpfs jackreport-proc /proc && mkdir /proc/asound && cp -R "$1"/. /proc/asound/ &&
+    { [ ! -d /dev/snd ] || mount -t tmpfs jackreport-dev /dev/snd; } || {
     echo "'"$name"': cannot lay out the private /proc" >&2
     exit 2
   }

@@ -85,6 +85,7 @@ struct OutputSource {
   std::optional<SoundCard> card;
   std::optional<unsigned> pcmDevice;
   PortKind port;
+  std::function<std::vector<JackControl>(unsigned card)> readJackControls;
 };
 
 class JackDescription final : public ComObject<KsJackDescriptionDefaults> {
@@ -129,8 +130,14 @@ class AdapterConnector final : public ComObject<ConnectorDefaults, PartDefaults>
             codecs, *source_.pcmDevice,
             ReadPcmId(source_.asoundRoot, source_.card->number, *source_.pcmDevice));
       }
-      std::vector<KSJACK_DESCRIPTION> jacks =
-          DescribeEndpointJacks(std::move(codecs), pins, source_.pcmDevice, source_.port);
+      // Without a port that tells, the card's jack controls say whether headphones are in.
+      std::vector<std::string> pluggedHeadphones;
+      if (source_.port == PortKind::kNone &&
+          (pins == EndpointPins::kAnalogFirst || pins == EndpointPins::kAnalog)) {
+        pluggedHeadphones = PluggedHeadphones(source_.readJackControls(source_.card->number));
+      }
+      std::vector<KSJACK_DESCRIPTION> jacks = DescribeEndpointJacks(
+          std::move(codecs), pins, source_.pcmDevice, source_.port, pluggedHeadphones);
       if (jacks.empty()) return E_NOINTERFACE;
       return CreateObject<JackDescription, IKsJackDescription>(object, std::move(jacks));
     } catch (const std::bad_alloc&) {
@@ -194,10 +201,10 @@ class Endpoint final : public ComObject<MMDeviceDefaults> {
 class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
  public:
   DeviceEnumerator(std::string asoundRoot, std::optional<std::string> alsaCard,
-                   std::function<DefaultSink()> askSoundServer)
+                   AudioSources sources)
       : asoundRoot_(std::move(asoundRoot)),
         alsaCard_(std::move(alsaCard)),
-        askSoundServer_(std::move(askSoundServer)) {}
+        sources_(std::move(sources)) {}
 
   HRESULT STDMETHODCALLTYPE GetDefaultAudioEndpoint(EDataFlow flow, ERole role,
                                                     IMMDevice** endpoint) override {
@@ -209,11 +216,12 @@ class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
     try {
       const DefaultSink sink = AlsaCardDecides(alsaCard_)
                                    ? DefaultSink{DefaultSink::Kind::kNoServer}
-                                   : askSoundServer_();
+                                   : sources_.askSoundServer();
       std::vector<SoundCard> cards = ReadSoundCards(asoundRoot_);
       const std::optional<DefaultOutput> output = ChooseDefaultOutput(cards, alsaCard_, sink);
       if (!output) return E_NOTFOUND;
-      OutputSource source{asoundRoot_, std::nullopt, output->pcmDevice, output->port};
+      OutputSource source{asoundRoot_, std::nullopt, output->pcmDevice, output->port,
+                          sources_.readJackControls};
       if (output->card) {
         const auto card = std::find_if(cards.begin(), cards.end(), [&](const SoundCard& card) {
           return card.number == *output->card;
@@ -230,20 +238,19 @@ class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
  private:
   const std::string asoundRoot_;
   const std::optional<std::string> alsaCard_;
-  const std::function<DefaultSink()> askSoundServer_;
+  const AudioSources sources_;
 };
 
 }  // namespace
 
 HRESULT CreateAlsaDeviceEnumerator(std::string asoundRoot, std::optional<std::string> alsaCard,
-                                   std::function<DefaultSink()> askSoundServer, REFIID iid,
-                                   void** object) {
+                                   AudioSources sources, REFIID iid, void** object) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
   ComRef<IMMDeviceEnumerator> enumerator;
   const HRESULT created =
       CreateObject<DeviceEnumerator>(enumerator.ReleaseAndGetAddressOf(), std::move(asoundRoot),
-                                     std::move(alsaCard), std::move(askSoundServer));
+                                     std::move(alsaCard), std::move(sources));
   if (FAILED(created)) return created;
   return enumerator->QueryInterface(iid, object);
 }

@@ -5,15 +5,23 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "default_output.h"
 
 #include "platform.h"
 
+// Where the enumerator's facts come from beyond the tree: the sound server's default sink, and a
+// card's jack controls.
+struct AudioSources {
+  std::function<DefaultSink()> askSoundServer;
+  std::function<std::vector<JackControl>(unsigned card)> readJackControls;
+};
+
 // Creates the device enumerator over the tree at `asoundRoot`; `alsaCard` is the value of
-// ALSA_CARD, which chooses the default card as it does for ALSA itself, and `askSoundServer`
-// tells the sound server's default sink, asked only when ALSA_CARD does not decide. Hands out
-// the interface `iid` of it in `object`.
+// ALSA_CARD, which chooses the default card as it does for ALSA itself. The sound server's
+// default sink is asked only when ALSA_CARD does not decide, and the card's jack controls are
+// read only for an analog output whose sink names no port kind. Hands out the interface `iid` of
+// it in `object`.
 HRESULT CreateAlsaDeviceEnumerator(std::string asoundRoot, std::optional<std::string> alsaCard,
-                                   std::function<DefaultSink()> askSoundServer, REFIID iid,
-                                   void** object);
+                                   AudioSources sources, REFIID iid, void** object);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "alsa_audio_objects.h"
+#include "jack_controls.h"
 #include "platform.h"
 #include "sound_server.h"
 
@@ -44,7 +45,10 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
   // ALSA_CARD belongs to the audio system here, as it does to ALSA: it names the default card.
   // Otherwise the desktop's sound server, when there is one, says which output it plays to.
   const char* const alsaCard = std::getenv("ALSA_CARD");
+  const auto readJackControls = [](unsigned card) {
+    return ReadCardJackControls("/dev/snd", card);
+  };
   return CreateAlsaDeviceEnumerator("/proc/asound",
                                     alsaCard ? std::optional<std::string>(alsaCard) : std::nullopt,
-                                    AskSoundServerForDefaultSink, iid, ppv);
+                                    {AskSoundServerForDefaultSink, readJackControls}, iid, ppv);
 }

@@ -173,20 +173,29 @@ std::vector<PinDefault> OutputPinsOf(const CodecPins& codec,
 }
 
 // The analog output that `port` plays through: on the first of `codecs` that has an analog pin
-// of the port's kind, that kind's lowest association. Only the codecs `serving` the device count
-// when there are any: the device's sound reaches no other codec, whatever a server's profile
-// offers. Nothing when no such codec has such a pin.
+// of the port's kind, that kind's lowest association; for headphones, first those whose labels
+// are among `pluggedLabels`. Only the codecs `serving` the device count when there
+// are any: the device's sound reaches no other codec, whatever a server's profile offers.
+// Nothing when no such codec has such a pin.
 std::vector<KSJACK_DESCRIPTION> DescribePortsOutput(const std::vector<CodecPins>& codecs,
-                                                    std::size_t serving, PortKind port) {
+                                                    std::size_t serving, PortKind port,
+                                                    const std::vector<std::string>& pluggedLabels) {
   const unsigned device = DefaultDeviceOfPort(port);
   const PinTest ofPortsKind = [device](const PinDefault& pin) {
     return DefaultDeviceOf(pin.config) == device;
   };
+  const PinTest pluggedIn = [&](const PinDefault& pin) {
+    return port == PortKind::kHeadphones && DefaultDeviceOf(pin.config) == kHeadphoneOutDevice &&
+           std::find(pluggedLabels.begin(), pluggedLabels.end(), HeadphoneLabelOf(pin.config)) !=
+               pluggedLabels.end();
+  };
   const std::size_t candidates = serving > 0 ? serving : codecs.size();
-  for (std::size_t index = 0; index < candidates; ++index) {
-    std::vector<PinDefault> analog = OutputPinsOf(codecs[index], {PinOutput::kAnalog});
-    if (std::any_of(analog.begin(), analog.end(), ofPortsKind)) {
-      return DescribeAssociation(std::move(analog), ofPortsKind);
+  for (const PinTest& wanted : {pluggedIn, ofPortsKind}) {
+    for (std::size_t index = 0; index < candidates; ++index) {
+      std::vector<PinDefault> analog = OutputPinsOf(codecs[index], {PinOutput::kAnalog});
+      if (std::any_of(analog.begin(), analog.end(), wanted)) {
+        return DescribeAssociation(std::move(analog), wanted);
+      }
     }
   }
   return {};
@@ -202,6 +211,33 @@ PortKind PortKindOf(std::string_view name, std::optional<std::uint32_t> type) {
   if (HoldsAnyCase(name, "speaker")) return PortKind::kSpeaker;
   if (HoldsAnyCase(name, "line")) return PortKind::kLine;
   return PortKind::kNone;
+}
+
+std::vector<std::string> PluggedHeadphones(const std::vector<JackControl>& controls) {
+  constexpr std::string_view kJack = " Jack";
+  std::vector<std::string> labels;
+  for (const JackControl& control : controls) {
+    const std::string_view name = control.name;
+    const auto holds = [name](std::string_view part) { return name.find(part) != name.npos; };
+    if (!control.on || !holds("Headphone") || holds("Mic") || holds("Phantom")) continue;
+    const bool endsInJack =
+        name.size() >= kJack.size() && name.substr(name.size() - kJack.size()) == kJack;
+    labels.emplace_back(endsInJack ? name.substr(0, name.size() - kJack.size()) : name);
+  }
+  return labels;
+}
+
+std::string HeadphoneLabelOf(std::uint32_t config) {
+  // As the kernel tells a pin's place: a fixed pin, or one inside, has none to tell.
+  const unsigned connectivity = config >> 30;
+  const unsigned location = (config >> 24) & 0x3F;
+  constexpr unsigned kJack = 0;
+  constexpr unsigned kGrossMask = 0x30, kSeparateChassis = 0x20, kExternalFront = 0x02;
+  if (connectivity == kJack) {
+    if ((location & kGrossMask) == kSeparateChassis) return "Dock Headphone";
+    if (location == kExternalFront) return "Front Headphone";
+  }
+  return "Headphone";
 }
 
 EndpointPins PinsOfPcmDevice(const std::vector<CodecPins>& codecs, unsigned device,
@@ -224,10 +260,11 @@ EndpointPins PinsOfPcmDevice(const std::vector<CodecPins>& codecs, unsigned devi
   return PinsOfDeviceNumber(device);
 }
 
-std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(std::vector<CodecPins> codecs,
-                                                      EndpointPins pins,
-                                                      std::optional<unsigned> pcmDevice,
-                                                      PortKind port) {
+std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(
+    std::vector<CodecPins> codecs, EndpointPins pins, std::optional<unsigned> pcmDevice,
+    PortKind port, const std::vector<std::string>& pluggedHeadphones) {
+  // With no port to tell, the jacks the card senses do: plugged-in headphones play.
+  if (port == PortKind::kNone && !pluggedHeadphones.empty()) port = PortKind::kHeadphones;
   const auto servesDevice = [&](const CodecPins& codec) {
     return pcmDevice && ServedDevice(codec, *pcmDevice) != nullptr;
   };
@@ -252,7 +289,8 @@ std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(std::vector<CodecPins> cod
     if (analog && port != PortKind::kNone) {
       const auto serving =
           static_cast<std::size_t>(std::count_if(codecs.begin(), codecs.end(), servesDevice));
-      std::vector<KSJACK_DESCRIPTION> jacks = DescribePortsOutput(codecs, serving, port);
+      std::vector<KSJACK_DESCRIPTION> jacks =
+          DescribePortsOutput(codecs, serving, port, pluggedHeadphones);
       if (!jacks.empty()) return jacks;
     }
     for (const CodecPins& codec : codecs) {

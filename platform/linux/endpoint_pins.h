@@ -42,6 +42,24 @@ constexpr std::uint32_t kPortTypeLine = 4;
 // "[Out] Speaker", "analog-output-lineout"). Any other port has no kind.
 PortKind PortKindOf(std::string_view name, std::optional<std::uint32_t> type);
 
+// One of a card's jack controls, as the kernel names it after the pin's label ("Headphone Jack",
+// "Front Headphone Jack", "Dock Headphone Jack", "Line Out Phantom Jack"), with its value.
+struct JackControl {
+  std::string name;
+  unsigned index;
+  bool on;  // something is plugged in; always on for a phantom jack
+};
+
+// The labels of the headphone jacks that the card's jack controls say are plugged in, as the
+// kernel labels their pins ("Headphone", "Front Headphone", "Dock Headphone"): of the controls
+// that are on, those whose names hold "Headphone" and neither "Mic" nor "Phantom", without their
+// " Jack".
+std::vector<std::string> PluggedHeadphones(const std::vector<JackControl>& controls);
+
+// The label the kernel gives the headphone out of `config`: "Front Headphone" at the front of the
+// computer, "Dock Headphone" on a docking station, otherwise "Headphone".
+std::string HeadphoneLabelOf(std::uint32_t config);
+
 // The pins behind the card's PCM device `device`, taken from the first of these that tells: the
 // type a codec's converter gives the device, an HDMI or DisplayPort pin whose block names it,
 // the PCM's id (/proc/asound/cardC/pcmDp/info, when it has one), and the HD-Audio driver's
@@ -53,8 +71,11 @@ EndpointPins PinsOfPcmDevice(const std::vector<CodecPins>& codecs, unsigned devi
 // none when the codecs describe no such output pin. With the endpoint's PCM device, the HDMI or
 // DisplayPort pin whose block names it is the endpoint, and otherwise the codecs whose
 // converters serve it are tried before the others. An analog endpoint is the output that `port`
-// plays through, on a codec that serves the device; without one, the output that plays with
-// nothing plugged into the headphone jack.
+// plays through, on a codec that serves the device; without a port kind, the headphones when the
+// card's jack controls say some are plugged in (`pluggedHeadphones`: the labels of those jacks,
+// whose pins are taken before the others where the labels tell them), otherwise the output that
+// plays with nothing plugged into the headphone jack.
 std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(
     std::vector<CodecPins> codecs, EndpointPins pins = EndpointPins::kAnalogFirst,
-    std::optional<unsigned> pcmDevice = std::nullopt, PortKind port = PortKind::kNone);
+    std::optional<unsigned> pcmDevice = std::nullopt, PortKind port = PortKind::kNone,
+    const std::vector<std::string>& pluggedHeadphones = {});

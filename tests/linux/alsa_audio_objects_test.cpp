@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 #include "captured_output.h"
 #include "endpoint_access.h"
 #include "jack_report.h"
+#include "layer_values.h"
 #include "temporary_tree.h"
 
 namespace {
@@ -17,20 +20,31 @@ const std::string kFixtures = JACKREPORT_ASOUND_FIXTURES;
 
 constexpr DefaultSink kNoServer{DefaultSink::Kind::kNoServer};
 
+// The jack controls every card of a run has, and how often they were read.
+struct CardJacks {
+  std::vector<JackControl> controls;
+  int* reads = nullptr;
+};
+
 // `questions`, when given, counts how often the sound server was asked.
 ComRef<IMMDeviceEnumerator> Enumerator(const std::string& tree,
                                        std::optional<std::string> alsaCard = std::nullopt,
-                                       DefaultSink serverSink = kNoServer,
-                                       int* questions = nullptr) {
+                                       DefaultSink serverSink = kNoServer, int* questions = nullptr,
+                                       CardJacks jacks = {}) {
   ComRef<IMMDeviceEnumerator> enumerator;
   const auto askSoundServer = [serverSink, questions] {
     if (questions != nullptr) ++*questions;
     return serverSink;
   };
-  EXPECT_EQ(CreateAlsaDeviceEnumerator(tree.front() == '/' ? tree : kFixtures + "/" + tree,
-                                       std::move(alsaCard), askSoundServer, IID_IMMDeviceEnumerator,
-                                       enumerator.ReleaseAndGetVoidAddressOf()),
-            S_OK);
+  const auto readJackControls = [jacks](unsigned) {
+    if (jacks.reads != nullptr) ++*jacks.reads;
+    return jacks.controls;
+  };
+  EXPECT_EQ(
+      CreateAlsaDeviceEnumerator(tree.front() == '/' ? tree : kFixtures + "/" + tree,
+                                 std::move(alsaCard), {askSoundServer, readJackControls},
+                                 IID_IMMDeviceEnumerator, enumerator.ReleaseAndGetVoidAddressOf()),
+      S_OK);
   return enumerator;
 }
 
@@ -432,6 +446,113 @@ INSTANTIATE_TEST_SUITE_P(
          JackReport("front-mounted panel", "Generic analog connector", "0x000000")},
         {"G555, headphones port", kG555, Sink(0, 0, kHeadphones), kFrontHeadphones},
     }));
+
+// A card's jack controls as lay_out_fixtures.py wrote them from its machine's report: a line
+// each, "on" or "off", the index and the name.
+std::vector<JackControl> ReadJackControlsFile(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::vector<JackControl> controls;
+  std::string state, name;
+  unsigned index = 0;
+  while (file >> state >> index && std::getline(file >> std::ws, name)) {
+    controls.push_back({name, index, state == "on"});
+  }
+  return controls;
+}
+
+CardJacks Plugged(std::vector<JackControl> controls, int* reads = nullptr) {
+  return {std::move(controls), reads};
+}
+
+// Without a port to tell, the card's jack controls say whether headphones are plugged in: every
+// real machine whose report gives its cards' jack controls, each card of a headphone jack control
+// as ALSA_CARD names it (no server asked) and as a sink without ports, with its controls as
+// reported, with each headphone jack alone plugged in, and with none: the headphones' endpoint
+// exactly when one is.
+TEST(JackControlsOfRealMachines, ChooseTheHeadphonesExactlyWhenPluggedIn) {
+  const std::filesystem::path root = JACKREPORT_FIXTURE_TREES "/jack-controls";
+  SKIP_UNLESS_LAID_OUT(root);
+  int cardsWithHeadphoneJacks = 0;
+  for (const auto& folder : std::filesystem::directory_iterator(root)) {
+    const std::string machine =
+        JACKREPORT_FIXTURE_TREES "/machines/" + folder.path().filename().string();
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+      const unsigned card =
+          static_cast<unsigned>(std::stoul(file.path().filename().string().substr(4)));
+      const std::vector<JackControl> reported = ReadJackControlsFile(file.path());
+      std::vector<std::size_t> headphoneJacks;
+      for (std::size_t i = 0; i < reported.size(); ++i) {
+        JackControl plugged = reported[i];
+        plugged.on = true;
+        if (!PluggedHeadphones({plugged}).empty()) headphoneJacks.push_back(i);
+      }
+      if (headphoneJacks.empty()) continue;
+      ++cardsWithHeadphoneJacks;
+
+      std::vector<std::vector<JackControl>> states = {reported};
+      std::vector<JackControl> none = reported;
+      for (const std::size_t i : headphoneJacks) none[i].on = false;
+      states.push_back(none);
+      for (const std::size_t i : headphoneJacks) {
+        states.push_back(none);
+        states.back()[i].on = true;
+      }
+      const std::string cardName = std::to_string(card);
+      const DefaultSink noPorts{Kind::kAlsa, card, 0, kNoKind};
+      const DefaultSink headphonesPort{Kind::kAlsa, card, 0, kHeadphones};
+      const std::string unplugged = Report(*Enumerator(machine, cardName).Get()).out;
+      const std::string unpluggedSink =
+          Report(*Enumerator(machine, std::nullopt, noPorts).Get()).out;
+      const std::string headphones =
+          Report(*Enumerator(machine, std::nullopt, {Kind::kAlsa, card, std::nullopt, kHeadphones})
+                      .Get())
+              .out;
+      const std::string headphonesSink =
+          Report(*Enumerator(machine, std::nullopt, headphonesPort).Get()).out;
+      for (std::size_t state = 0; state < states.size(); ++state) {
+        SCOPED_TRACE(machine + ", card " + cardName + ", state " + std::to_string(state));
+        const bool plugged = !PluggedHeadphones(states[state]).empty();
+        const CapturedRun noServer = Report(
+            *Enumerator(machine, cardName, kNoServer, nullptr, Plugged(states[state])).Get());
+        EXPECT_EQ(noServer.out, plugged ? headphones : unplugged);
+        EXPECT_EQ(noServer.status, 0);
+        const CapturedRun sinkWithoutPorts = Report(
+            *Enumerator(machine, std::nullopt, noPorts, nullptr, Plugged(states[state])).Get());
+        EXPECT_EQ(sinkWithoutPorts.out, plugged ? headphonesSink : unpluggedSink);
+      }
+    }
+  }
+  EXPECT_GT(cardsWithHeadphoneJacks, 0)
+      << "no real machine's report gives a headphone jack control";
+}
+
+TEST(JackControlsOfRealMachines, AreReadOnlyWhereNoPortTellsForAnAnalogOutput) {
+  const std::string h470m = JACKREPORT_FIXTURE_TREES "/machines/" + std::string(kH470m);
+  SKIP_UNLESS_LAID_OUT(h470m);
+  // As its report was taken: its front headphones in, which play, not its rear line out.
+  const std::vector<JackControl> reported = ReadJackControlsFile(
+      JACKREPORT_FIXTURE_TREES "/jack-controls/" + std::string(kH470m) + "/card0");
+  int reads = 0;
+  EXPECT_EQ(
+      Report(*Enumerator(h470m, std::nullopt, kNoServer, nullptr, Plugged(reported, &reads)).Get())
+          .out,
+      kFrontHeadphones);
+  EXPECT_EQ(
+      Report(*Enumerator(h470m, "0", kNoServer, nullptr, Plugged(reported, &reads)).Get()).out,
+      kFrontHeadphones);
+  EXPECT_EQ(reads, 2);
+  // A port that tells, or a digital output, reads nothing.
+  const DefaultSink linePort = Sink(0, 0, kLine);
+  const DefaultSink hdmi = Sink(0, 3, kNoKind);
+  EXPECT_EQ(
+      Report(*Enumerator(h470m, std::nullopt, linePort, nullptr, Plugged(reported, &reads)).Get())
+          .out,
+      kRearLineOutReport);
+  EXPECT_EQ(Report(*Enumerator(h470m, std::nullopt, hdmi, nullptr, Plugged(reported, &reads)).Get())
+                .status,
+            0);
+  EXPECT_EQ(reads, 2);
+}
 
 // The SOF card's codecs in a tree of `pcmInfo` files, by device.
 void LayOutSofCard(const TemporaryTree& tree, const std::map<unsigned, std::string>& pcmInfo) {

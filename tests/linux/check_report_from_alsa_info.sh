@@ -11,7 +11,9 @@ machines=$2
 . "$(dirname "$0")/private_proc.sh"
 acer_source=$machines/hda-codecs/alc888-acer-aspire-5739g
 thinkpad_source=$machines/modern-machines/alc257-sof--lenovo-thinkpad-t14s-gen2i
-for report in "$acer_source" "$thinkpad_source"; do
+# A fragment: `aplay -l` pasted alone, without the report's sections.
+aplay_source=$machines/modern-machines/sof-soundwire-lnl--lenovo-yoga-slim-7-14ill10
+for report in "$acer_source" "$thinkpad_source" "$aplay_source"; do
   [ -f "$report" ] || { echo "SKIP: $report is not there (real machines' reports)"; exit 77; }
 done
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,7 +24,7 @@ mkdir -p "$work/shown/scripts" "$work/shown/tmp-root" "$work/shown/tmp-user"
 cp "$source_dir/scripts/report_from_alsa_info.sh" "$source_dir/scripts/alsa_info_to_asound.py" \
   "$work/shown/scripts/"
 cp "$jackreport" "$work/shown/jackreport"
-cp "$acer_source" "$thinkpad_source" "$work/shown/"
+cp "$acer_source" "$thinkpad_source" "$aplay_source" "$work/shown/"
 chmod 755 "$work" "$work/shown"
 chmod -R a+rX "$work/shown"
 chown nobody "$work/shown/tmp-user"
@@ -63,6 +65,7 @@ same_as_program() {
 
 acer=$work/shown/${acer_source##*/}
 thinkpad=$work/shown/${thinkpad_source##*/}
+aplay_only=$work/shown/${aplay_source##*/}
 # The Acer laptop's three internal speakers and headphone jack (as the README shows them), and
 # the SOF ThinkPad's analog output.
 acer_report="$header"'ATAPI connector  ATAPI internal connector : Color( 0x000000 )
@@ -138,6 +141,9 @@ for as in "${users[@]}"; do
   # A machine whose card holds no HD-Audio codec is a machine like any other.
   same_as_program "soundwire-only-$as" "$as" -- "$soundwire_only"
   expect "soundwire-only-$as" "$header" "" 0
+  # `aplay -l` alone names the cards: a SoundWire laptop's, with no HD-Audio codec.
+  same_as_program "aplay-only-$as" "$as" -- "$aplay_only"
+  expect "aplay-only-$as" "$header" "" 0
   # Numbers beyond the kernel's make their lines count as none.
   same_as_program "huge-numbers-$as" "$as" -- "$huge_numbers"
   expect "huge-numbers-$as" "$line_out_report" "" 0

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "layer_values.h"
 #include "pin_description.h"
 
 namespace {
@@ -349,12 +350,24 @@ const std::vector<CodecPins> kSpeakerAndLineCodecs = {
     {1, {{0x14, kRearGreenLineOut}, {0x21, kGreenHeadphonesPin}}, {{2, PcmType::kAudio}}},
 };
 
+constexpr std::uint32_t kSpeakerOne = 0x90170110;
+constexpr std::uint32_t kFrontHeadphones = 0x02214020;  // green
+constexpr std::uint32_t kDockHeadphones = 0x21211030;   // black
+constexpr std::uint32_t kRearHeadphones = 0x01219040;   // pink
+const std::vector<CodecPins> kFourOutputs = {{0,
+                                              {{0x14, kSpeakerOne},
+                                               {0x19, kRearHeadphones},
+                                               {0x1a, kDockHeadphones},
+                                               {0x21, kFrontHeadphones}},
+                                              {{0, PcmType::kAudio}}}};
+
 struct PortPinsCase {
   const char* name;
   std::vector<CodecPins> codecs;
   std::optional<unsigned> device;
   PortKind port;
-  std::vector<std::uint32_t> configs;  // the endpoint's pins
+  std::vector<std::uint32_t> configs;               // the endpoint's pins
+  std::vector<std::string> pluggedHeadphones = {};  // as the card's jack controls say
 };
 void PrintTo(const PortPinsCase& c, std::ostream* os) { *os << c.name; }
 
@@ -367,7 +380,7 @@ TEST_P(EndpointOfPort, IsTheOutputThatPlays) {
     expected.push_back(DescribePin(config, c.configs.size()));
   }
   const std::vector<KSJACK_DESCRIPTION> jacks =
-      DescribeEndpointJacks(c.codecs, EndpointPins::kAnalog, c.device, c.port);
+      DescribeEndpointJacks(c.codecs, EndpointPins::kAnalog, c.device, c.port, c.pluggedHeadphones);
   EXPECT_EQ(ColorsOf(jacks), ColorsOf(expected));
   ASSERT_EQ(jacks.size(), expected.size());
   for (std::size_t i = 0; i < jacks.size(); ++i) {
@@ -431,6 +444,96 @@ INSTANTIATE_TEST_SUITE_P(
          0,
          PortKind::kSpeaker,
          {0x90170110, 0x01014011, kHeadphonesPin}},
+        // No port, and the card's jack controls: a speaker (association 1), headphone jacks at
+        // the front (2), on a docking station (3) and at the rear (4).
+        {"no port, nothing plugged in", kFourOutputs, 0, PortKind::kNone, {kSpeakerOne}},
+        {"the front headphones plugged in",
+         kFourOutputs,
+         0,
+         PortKind::kNone,
+         {kFrontHeadphones},
+         {"Front Headphone"}},
+        {"the dock's", kFourOutputs, 0, PortKind::kNone, {kDockHeadphones}, {"Dock Headphone"}},
+        {"the rear's", kFourOutputs, 0, PortKind::kNone, {kRearHeadphones}, {"Headphone"}},
+        {"the dock's and the front's: the lowest association of those",
+         kFourOutputs,
+         0,
+         PortKind::kNone,
+         {kFrontHeadphones},
+         {"Dock Headphone", "Front Headphone"}},
+        {"a label no pin has: the lowest headphones",
+         {{0, {{0x14, kSpeakerOne}, {0x19, kRearHeadphones}, {0x1a, kDockHeadphones}}}},
+         0,
+         PortKind::kNone,
+         {kDockHeadphones},
+         {"Front Headphone"}},
+        {"a port decides over the jacks",
+         kFourOutputs,
+         0,
+         PortKind::kSpeaker,
+         {kSpeakerOne},
+         {"Front Headphone"}},
+        {"headphones plugged into a card without them",
+         {{0, {{0x14, kSpeakerOne}}}},
+         0,
+         PortKind::kNone,
+         {kSpeakerOne},
+         {"Headphone"}},
     }));
+
+struct JackControlsCase {
+  const char* name;
+  std::vector<JackControl> controls;
+  std::vector<std::string> plugged;
+};
+void PrintTo(const JackControlsCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadphonesOfJackControls : public testing::TestWithParam<JackControlsCase> {};
+
+TEST_P(HeadphonesOfJackControls, AreThosePluggedIn) {
+  EXPECT_EQ(PluggedHeadphones(GetParam().controls), GetParam().plugged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jacks, HeadphonesOfJackControls,
+    testing::ValuesIn(std::vector<JackControlsCase>{
+        {"plugged in",
+         {{"Speaker Phantom Jack", 0, true}, {"Headphone Jack", 0, true}},
+         {"Headphone"}},
+        {"not plugged in", {{"Headphone Jack", 0, false}, {"Line Out Jack", 0, true}}, {}},
+        {"front and dock",
+         {{"Front Headphone Jack", 0, true}, {"Dock Headphone Jack", 0, true}},
+         {"Front Headphone", "Dock Headphone"}},
+        {"a phantom only", {{"Headphone Phantom Jack", 0, true}}, {}},
+        {"a headset's microphone",
+         {{"Headphone Mic Jack", 0, true}, {"Headset Mic Jack", 0, true}},
+         {}},
+        {"HDMI", {{"HDMI/DP,pcm=3 Jack", 0, true}}, {}},
+        {"none", {}, {}},
+    }));
+
+struct LabelCase {
+  std::uint32_t config;
+  const char* label;
+};
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << std::hex << "0x" << c.config; }
+
+class HeadphoneLabel : public testing::TestWithParam<LabelCase> {};
+
+TEST_P(HeadphoneLabel, IsTheKernelsForThePinsPlace) {
+  EXPECT_EQ(HeadphoneLabelOf(GetParam().config), GetParam().label);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jacks, HeadphoneLabel,
+                         testing::ValuesIn(std::vector<LabelCase>{
+                             {kFrontHeadphones, "Front Headphone"},
+                             {kDockHeadphones, "Dock Headphone"},
+                             {0x2A214030, "Dock Headphone"},  // a dock's own front
+                             {kRearHeadphones, "Headphone"},
+                             {0x0321101f, "Headphone"},  // at the left
+                             {0x12214020, "Headphone"},  // inside
+                             {0x82214020, "Headphone"},  // fixed at the front: no jack
+                             {0xC2214020, "Headphone"},  // jack and fixed
+                         }));
 
 }  // namespace

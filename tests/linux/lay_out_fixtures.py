@@ -4,6 +4,9 @@ DEST/asound: a copy of our own trees in TREES, with the codec files of those tha
 machines' filled in from the machines' reports in SHARED (../shared beside the project), as
 scripts/alsa_info_to_asound.py lays a report out. Every machine of SHARED is also laid out whole,
 in DEST/machines/NAME. Real machines' reports stay in SHARED: the project keeps no copy of them.
+The jack controls of each machine's cards, as its report's "Alsactl output" section gives them
+(what the kernel said of each jack when the report was taken), are written in
+DEST/jack-controls/NAME/cardN, a line each: "on" or "off", the index and the name, by tabs.
 Where SHARED is absent, one line says so and only our own trees are laid out (not those that
 hold a real machine's codecs); the tests of real machines then skip."""
 
@@ -55,6 +58,46 @@ def fill_codecs(tree, machine, marks):
         (tree / relative).write_text(with_defaults(codec.read_text(), defaults))
 
 
+def jack_controls(report_text):
+    """The CARD-interface boolean controls named '... Jack' of each card in the report's
+    "Alsactl output" section, by the card's id: (name, index, on) each."""
+    cards, card, control = {}, None, None
+    lines = alsa_info_to_asound.sections(report_text.splitlines()).get("Alsactl output", [])
+    for line in lines:
+        text = line.strip()
+        match = re.match(r"state\.(\S+) \{$", line)
+        if match:
+            card = cards.setdefault(match.group(1), [])
+        elif card is not None and re.match(r"\tcontrol\.\d+ \{$", line):
+            control = {"index": "0"}
+        elif control is not None and line == "\t}":
+            if (control.get("iface") == "CARD" and control.get("type") == "BOOLEAN"
+                    and control.get("name", "").endswith(" Jack")):
+                card.append((control["name"], int(control["index"]), control.get("value") == "true"))
+            control = None
+        elif control is not None:
+            match = re.match(r"(iface|name|index|value|type) (.*)$", text)
+            if match and (match.group(1) == "index" or match.group(1) not in control):
+                control[match.group(1)] = match.group(2).strip("'")
+    return cards
+
+
+def write_jack_controls(report, machine, dest):
+    """The report's jack controls, each card's in a file of its own, numbered as its card list."""
+    numbers = {}
+    cards_file = machine / "cards"
+    for line in cards_file.read_text().splitlines() if cards_file.is_file() else []:
+        match = re.match(r"\s*(\d+) \[(\S+)\s*\]:", line)
+        if match:
+            numbers[match.group(2)] = int(match.group(1))
+    for card_id, controls in jack_controls(report.read_text(errors="replace")).items():
+        if card_id not in numbers or not controls:
+            continue
+        dest.mkdir(parents=True, exist_ok=True)
+        (dest / f"card{numbers[card_id]}").write_text("".join(
+            f"{'on' if on else 'off'}\t{index}\t{name}\n" for name, index, on in controls))
+
+
 def main(trees, shared, dest):
     asound = dest / "asound"
     shutil.rmtree(dest, ignore_errors=True)
@@ -72,7 +115,8 @@ def main(trees, shared, dest):
             try:
                 alsa_info_to_asound.main(report, machines / report.name)
             except alsa_info_to_asound.NotAReport:
-                pass  # a fragment of a report (a sink listing, say): no machine to lay out
+                continue  # a fragment of a report (a sink listing, say): no machine to lay out
+            write_jack_controls(report, machines / report.name, dest / "jack-controls" / report.name)
     for name, report, marks in REAL_CODECS:
         fill_codecs(asound / name, machines / pathlib.Path(report).name, marks)
 

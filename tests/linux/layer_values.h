@@ -6,6 +6,7 @@
 
 #include "codec_parser.h"
 #include "default_output.h"
+#include "endpoint_pins.h"
 
 inline bool operator==(const PinDefault& a, const PinDefault& b) {
   return a.node == b.node && a.config == b.config && a.pcmDevice == b.pcmDevice;
@@ -41,4 +42,12 @@ inline bool operator==(const SoundCard& a, const SoundCard& b) {
 inline void PrintTo(const SoundCard& card, std::ostream* os) {
   *os << "{" << card.number << ", \"" << card.id << "\", " << card.hasPlayback << ", "
       << card.codecAddresses.size() << " codecs}";
+}
+
+inline bool operator==(const JackControl& a, const JackControl& b) {
+  return a.name == b.name && a.index == b.index && a.on == b.on;
+}
+inline void PrintTo(const JackControl& control, std::ostream* os) {
+  *os << "{\"" << control.name << "\", " << control.index << ", " << (control.on ? "on" : "off")
+      << "}";
 }

@@ -6,6 +6,7 @@ target_sources(jackreport_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/default_output_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/endpoint_pins_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/filter_sinks_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jack_controls_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pin_description_test.cpp
 )
 target_include_directories(jackreport_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/linux)
@@ -49,11 +50,16 @@ if(NOT sanitizer)
   set_tests_properties(linux_report_from_alsa_info PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 # The same on a real kernel: a virtual machine of the test's own boots the installed kernel with
-# emulated sound cards and runs the program, and the sound servers, on what its drivers write.
+# emulated sound cards and runs the program, and the sound servers, on what its drivers write;
+# print_jack_controls shows what the program reads of the kernel's jack controls there.
 # Not in the sanitizers' build: the guest's minute and a half is spent once.
+add_executable(print_jack_controls ${CMAKE_CURRENT_LIST_DIR}/print_jack_controls.cpp)
+target_link_libraries(print_jack_controls PRIVATE jackreport_platform jackreport_warnings)
+target_include_directories(print_jack_controls PRIVATE ${PROJECT_SOURCE_DIR}/platform/linux)
 if(NOT sanitizer)
   add_test(NAME linux_report_on_real_kernel
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_on_real_kernel.sh $<TARGET_FILE:jackreport>)
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_on_real_kernel.sh $<TARGET_FILE:jackreport>
+            $<TARGET_FILE:print_jack_controls>)
   # Alone: beside the rest of the suite, software emulation ran slow enough to miss its waits.
   set_tests_properties(linux_report_on_real_kernel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1200
     RUN_SERIAL ON)

@@ -33,6 +33,8 @@ run() {
     mount -t tmpfs none /proc || exit 99
     ln -s "$real_proc/$$" /proc/self && ln -s "$real_proc/$$" "/proc/$$" || exit 99
     if [ -n "$tree" ]; then mkdir /proc/asound && cp -R "$tree"/. /proc/asound/ || exit 99; fi
+    # No jack control of the cards of the machine the tests run on is seen.
+    if [ -d /dev/snd ]; then mount -t tmpfs none /dev/snd || exit 99; fi
     eval "$prepare" || exit 99
     exec env -u ALSA_CARD -u PULSE_SERVER -u XDG_RUNTIME_DIR "$@" >"$output"' \
     run "$tree" "$work/real-proc" "${output:-$work/$name.out}" "${prepare:-}" \

@@ -149,6 +149,7 @@ filters_of_modules() {
   unload_all
 }
 
+"$(dirname "$jackreport")/print_jack_controls" /dev/snd 0 >"$results/jack-controls-card0.txt"
 run lowest-card
 run alsa-card-0 ALSA_CARD=0
 run alsa-card-1 ALSA_CARD=1

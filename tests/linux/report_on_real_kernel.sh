@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# report_on_real_kernel.sh JACKREPORT: whole runs of the native jackreport on a real kernel. A
+# report_on_real_kernel.sh JACKREPORT PRINT_JACK_CONTROLS: whole runs of the native jackreport on a
+# real kernel, and what PRINT_JACK_CONTROLS reads of its cards' jack controls. A
 # virtual machine of the test's own (QEMU, under software emulation) boots the installed Debian
 # kernel with two emulated sound cards: card 0 an Intel HD-Audio controller with two codecs (line
 # out and line in; speaker and microphone), the second one's converter serving PCM device 2, and
@@ -12,6 +13,7 @@
 # machine is booted once, with a bounded time, and stopped by its process id.
 set -u
 jackreport=$(realpath "$1")
+print_jack_controls=$(realpath "$2")
 session_script=$(realpath "$(dirname "$0")/real_kernel_session.sh")
 boot_seconds=${JACKREPORT_GUEST_SECONDS:-900}
 
@@ -42,7 +44,8 @@ mkdir -p "$results/program" "$work/initramfs/bin" "$work/initramfs/modules" "$wo
   "$work/initramfs/sys" "$work/initramfs/dev"
 # The guest has tmpfs on /tmp and /run, which may hide where the program was built: it takes the
 # program and its session from the shared results folder, at the same path.
-cp "$jackreport" "$session_script" "$(dirname "$0")/started_servers.sh" "$results/program/"
+cp "$jackreport" "$print_jack_controls" "$session_script" "$(dirname "$0")/started_servers.sh" \
+  "$results/program/"
 guest_jackreport=$results/program/$(basename "$jackreport")
 guest_session=$results/program/$(basename "$session_script")
 
@@ -166,6 +169,12 @@ one_green_jack="$header"'  Unknown : Color( 0x00FF00 )
   FRONT_LEFT FRONT_RIGHT 
 '
 
+# The emulated codecs cannot sense their jacks, so the kernel makes a phantom jack control, always
+# on, for each pin: the program reads them, and they change nothing.
+controls=$results/jack-controls-card0.txt
+grep -q $'^on\t[0-9]*\t.* Phantom Jack$' "$controls" ||
+  { fail "card 0's jack controls were not read"; cat "$controls"; }
+grep -v $'^on\t[0-9]*\t.* Phantom Jack$' "$controls" && fail "card 0 has jack controls that are no phantoms"
 expect lowest-card "$one_green_jack" "" 0
 expect alsa-card-0 "$one_green_jack" "" 0
 expect alsa-card-1 "$header" "" 0
