@@ -3,14 +3,15 @@
 # file, and against the floor, a do-nothing program linked as jackreport is, on four machines
 # laid out from ../shared/hda-codecs (scripts/benchmark_inputs.py): each machine in one
 # hyperfine run, in a private /proc of its own. Prints the medians, the ratios and the peak
-# memory of jackreport and grep. Then, with a PulseAudio server of its own whose default sink is
-# card 0 of the largest machine, jackreport against `pactl get-default-sink`, which is what one
-# would type to learn the default sink. Needs root (for the private /proc).
+# memory of jackreport and grep, and the instructions jackreport runs, which do not drift as
+# times do. Then, with a PulseAudio server of its own whose default sink is card 0 of the largest
+# machine, and then a remap sink in front of it, jackreport against `pactl get-default-sink`,
+# which is what one would type to learn the default sink. Needs root (for the private /proc).
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
 require_packages cmake g++ make libpulse-dev hyperfine python3 util-linux pulseaudio \
-  pulseaudio-utils
+  pulseaudio-utils valgrind
 
 codecs=${1:-../shared/hda-codecs}
 runs=${BENCHMARK_RUNS:-1000}
@@ -26,15 +27,28 @@ floor=$PWD/build/release/benchmark_floor
 cc -O2 -static -o "$work/peak_memory" scripts/peak_memory.c
 python3 scripts/benchmark_inputs.py "$codecs" "$work/machines" >"$work/sizes"
 
-# on_machine MACHINE COMMAND...: runs COMMAND with MACHINE's tree as /proc/asound.
+# on_machine MACHINE COMMAND...: runs COMMAND with MACHINE's tree as /proc/asound; the process's
+# own /proc/self stays real, for valgrind.
 on_machine() {
   local tree=$work/machines/$1
   shift
   unshare -m --propagation private bash -c '
     set -e
+    mkdir -p "$1" && mount -t proc proc "$1"
     mount -t tmpfs none /proc
+    ln -s "$1/$$" /proc/self
     mkdir /proc/asound && cp -R "$0"/. /proc/asound/
-    exec "$@"' "$tree" "$@"
+    shift
+    exec "$@"' "$tree" "$work/real-proc" "$@"
+}
+
+# instructions MACHINE [VAR=VALUE...]: the instructions jackreport runs on MACHINE, as callgrind
+# counts them: the same for the same program and inputs, however busy the machine is.
+instructions() {
+  local machine=$1
+  shift
+  on_machine "$machine" env "$@" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    "$jackreport" 2>&1 >/dev/null | sed -n 's/.*Collected : //p'
 }
 
 codec=/proc/asound/card0/codec#0
@@ -45,7 +59,7 @@ while read -r machine bytes; do
     >/dev/null 2>"$work/hyperfine.err" || { cat "$work/hyperfine.err" >&2; exit 1; }
   jackreport_kib=$(on_machine "$machine" "$work/peak_memory" "$jackreport")
   grep_kib=$(on_machine "$machine" "$work/peak_memory" grep -A2 "Pin Default" "$codec")
-  echo "$machine $bytes $jackreport_kib $grep_kib" >>"$work/memory"
+  echo "$machine $bytes $jackreport_kib $grep_kib $(instructions "$machine")" >>"$work/memory"
 done <"$work/sizes"
 
 # The sound server's row: a PulseAudio of the benchmark's own, stopped by its pid at the end.
@@ -58,16 +72,22 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
 server_pid=$!
 # The socket first: a client asking too early could make the server's folder under it.
 for attempt in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pulse/native" ] && break; sleep 0.1; done
-pactl set-default-sink analog
-# Both wait on the server, whose pace drifts: five short rounds, side by side, pooled.
-for round in 1 2 3 4 5; do
-  on_machine largest hyperfine --shell=none --warmup 10 --runs "$((runs / 20))" --style none \
-    --export-json "$work/server-$round.json" -n jackreport "$jackreport" \
-    -n pactl "pactl get-default-sink" >/dev/null 2>"$work/hyperfine.err" ||
-    { cat "$work/hyperfine.err" >&2; exit 1; }
+# A filter in front of it, for the filter's row: a remap sink, which the program follows to the card.
+pactl load-module module-remap-sink sink_name=remap master=analog >/dev/null
+# Both wait on the server, whose pace drifts: five short rounds, side by side, pooled; the
+# card's sink as the default, then the filter's.
+for default in analog remap; do
+  pactl set-default-sink "$default"
+  for round in 1 2 3 4 5; do
+    on_machine largest hyperfine --shell=none --warmup 10 --runs "$((runs / 20))" --style none \
+      --export-json "$work/server-$default-$round.json" -n jackreport "$jackreport" \
+      -n pactl "pactl get-default-sink" >/dev/null 2>"$work/hyperfine.err" ||
+      { cat "$work/hyperfine.err" >&2; exit 1; }
+  done
+  echo "$default $(instructions largest XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR")" >>"$work/server-instructions"
+  echo "report with the server's default sink $default:"
+  on_machine largest "$jackreport"
 done
-echo "report with the server's default sink:"
-on_machine largest "$jackreport"
 stop_server
 server_pid=
 
@@ -80,21 +100,25 @@ def medians(name):
             for r in json.loads((work / f"{name}.json").read_text())["results"]}
 
 print(f"{'machine':8} {'codec':>9} | {'jackreport':>10} {'grep':>8} {'floor':>8} | "
-      f"{'/grep':>5} {'/floor':>6} | {'peak KiB':>8} {'grep KiB':>8}")
+      f"{'/grep':>5} {'/floor':>6} | {'peak KiB':>8} {'grep KiB':>8} | {'instructions':>12}")
 for line in (work / "memory").read_text().splitlines():
-    machine, size, jackreport_kib, grep_kib = line.split()
+    machine, size, jackreport_kib, grep_kib, counted = line.split()
     median = medians(machine)
     print(f"{machine:8} {int(size):>9} | {median['jackreport']:>7.3f} ms {median['grep']:>5.3f} ms "
           f"{median['floor']:>5.3f} ms | {median['jackreport'] / median['grep']:>5.2f} "
-          f"{median['jackreport'] / median['floor']:>6.2f} | {jackreport_kib:>8} {grep_kib:>8}")
+          f"{median['jackreport'] / median['floor']:>6.2f} | {jackreport_kib:>8} {grep_kib:>8} | "
+          f"{counted:>12}")
 print("aims: /grep at most 1 on every machine; /floor at most 1.2 on 'largest'; peak on '1m' at "
       "most grep's and within 256 KiB of 'largest'")
-pooled = {}
-for round_json in sorted(work.glob("server-*.json")):
-    for r in json.loads(round_json.read_text())["results"]:
-        pooled.setdefault(r["command"], []).extend(r["times"])
-median = {command: statistics.median(times) * 1000 for command, times in pooled.items()}
-print(f"with PulseAudio's default sink: jackreport {median['jackreport']:.3f} ms, "
-      f"pactl get-default-sink {median['pactl']:.3f} ms, "
-      f"ratio {median['jackreport'] / median['pactl']:.2f} (aim: at most 1)")
+counted = dict(line.split() for line in (work / "server-instructions").read_text().splitlines())
+for default, title in (("analog", "a card's sink"), ("remap", "a filter's sink (a remap)")):
+    pooled = {}
+    for round_json in sorted(work.glob(f"server-{default}-*.json")):
+        for r in json.loads(round_json.read_text())["results"]:
+            pooled.setdefault(r["command"], []).extend(r["times"])
+    median = {command: statistics.median(times) * 1000 for command, times in pooled.items()}
+    print(f"with PulseAudio's default sink {title}: jackreport {median['jackreport']:.3f} ms, "
+          f"pactl get-default-sink {median['pactl']:.3f} ms, "
+          f"ratio {median['jackreport'] / median['pactl']:.2f} (aim: at most 1); "
+          f"{int(counted[default]):,} instructions")
 PY
