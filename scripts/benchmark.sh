@@ -111,7 +111,9 @@ for line in (work / "memory").read_text().splitlines():
 print("aims: /grep at most 1 on every machine; /floor at most 1.2 on 'largest'; peak on '1m' at "
       "most grep's and within 256 KiB of 'largest'")
 counted = dict(line.split() for line in (work / "server-instructions").read_text().splitlines())
-for default, title in (("analog", "a card's sink"), ("remap", "a filter's sink (a remap)")):
+# A filter's sink costs one round trip more, for the lists that tell where its sound goes.
+for default, title, aim in (("analog", "a card's sink", " (aim: at most 1)"),
+                            ("remap", "a filter's sink (a remap)", "")):
     pooled = {}
     for round_json in sorted(work.glob(f"server-{default}-*.json")):
         for r in json.loads(round_json.read_text())["results"]:
@@ -119,6 +121,6 @@ for default, title in (("analog", "a card's sink"), ("remap", "a filter's sink (
     median = {command: statistics.median(times) * 1000 for command, times in pooled.items()}
     print(f"with PulseAudio's default sink {title}: jackreport {median['jackreport']:.3f} ms, "
           f"pactl get-default-sink {median['pactl']:.3f} ms, "
-          f"ratio {median['jackreport'] / median['pactl']:.2f} (aim: at most 1); "
+          f"ratio {median['jackreport'] / median['pactl']:.2f}{aim}; "
           f"{int(counted[default]):,} instructions")
 PY
