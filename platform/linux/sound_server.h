@@ -8,11 +8,14 @@
 #include "default_output.h"
 
 // How long the server may take to answer, from the first step of connecting to the sink's
-// properties, before it is left out of the choice. A working server answers in milliseconds.
+// properties (and, for a filter's sink, the lists that tell where its sound goes), before it is
+// left out of the choice. A working server answers in milliseconds.
 constexpr std::chrono::milliseconds kSoundServerBound{500};
 
 // The default sink of the server that PULSE_SERVER names or that listens on
-// $XDG_RUNTIME_DIR/pulse/native, with the kind of its active port, from the same answer. kNoServer,
+// $XDG_RUNTIME_DIR/pulse/native, with the kind of its active port, from the same answer; for a
+// default sink that is no card's (a filter's, an effects program's), the card's sink its sound
+// ends in (FollowToCard), or kNotAlsa when the lists do not come in time. kNoServer,
 // silently, when there is none, when it cannot be reached or does not answer within
 // kSoundServerBound, or when libpulse is not installed. Nothing is started (no autospawn) and
 // nothing is changed on the server.

@@ -169,7 +169,7 @@ if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
   card_sink=$(sink_of 0 0)
   filters_of_modules pulseaudio "$card_sink"
   # PulseAudio's own: a remap over a remap, a virtual sink, an echo canceller between the card's
-  # sink and its source.
+  # sink and its source, and a sink combining both cards.
   use_sink "$card_sink" && load remap module-remap-sink sink_name=remap master="$card_sink" &&
     load remap-of-remap module-remap-sink sink_name=remap2 master=remap &&
     run_with_filter pulseaudio-filter-remap-of-remap remap2
@@ -181,6 +181,10 @@ if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
   use_sink "$card_sink" && load echo-cancel module-echo-cancel sink_name=echo_cancel \
     source_name=echo_cancel_source sink_master="$card_sink" source_master="$card_source" &&
     run_with_filter pulseaudio-filter-echo-cancel echo_cancel
+  unload_all
+  # A sink that plays into both cards leads to no one card: the header alone.
+  use_sink "$card_sink" && load combine module-combine-sink sink_name=combined \
+    slaves="$card_sink,$(sink_of 1 0)" && run_with_filter pulseaudio-filter-combined combined
   unload_all
 else
   fail "pulseaudio did not start"

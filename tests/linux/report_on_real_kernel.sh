@@ -198,8 +198,8 @@ for server in pulseaudio pipewire; do
 done
 
 # A filter in front of card 0's device-0 sink as the default: the report of that sink. A lone null
-# sink, and one whose monitor a program records while another plays into the card, lead to no
-# card: the header alone.
+# sink, one whose monitor a program records while another plays into the card, and one that plays
+# into both cards lead to no one card: the header alone.
 filters=(filter-remap filter-null-loopback)
 for server in pulseaudio pipewire; do
   for filter in "${filters[@]}"; do expect "$server-$filter" "$one_green_jack" "" 0; done
@@ -209,6 +209,7 @@ done
 for filter in filter-remap-of-remap filter-virtual filter-echo-cancel; do
   expect "pulseaudio-$filter" "$one_green_jack" "" 0
 done
+expect pulseaudio-filter-combined "$header" "" 0
 for filter in filter-pw-loopback filter-chain; do expect "pipewire-$filter" "$one_green_jack" "" 0; done
 
 [ "$failures" -eq 0 ] && echo "all runs in the guest gave the expected report"
