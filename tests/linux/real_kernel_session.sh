@@ -29,11 +29,13 @@ trap 'sync; echo o >/proc/sysrq-trigger' EXIT
 cp -R /proc/asound "$results/asound" 2>/dev/null
 dmesg >"$results/dmesg.txt"
 
-run() {  # run NAME [VAR=VALUE...]
-  local name=$1
+run() {  # run NAME [VAR=VALUE...]; how long it took in NAME.ms, for whoever reads a failure
+  local name=$1 started
   shift
+  started=$(date +%s%N)
   env "$@" "$jackreport" >"$results/$name.out" 2>"$results/$name.err"
   echo $? >"$results/$name.status"
+  echo $((($(date +%s%N) - started) / 1000000)) >"$results/$name.ms"
 }
 
 # Software emulation is slow, and slower still beside other work: the servers take what they
@@ -178,8 +180,11 @@ if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info; then
     run_with_filter pulseaudio-filter-virtual virtual
   unload_all
   card_source=$(pactl list short sources | awk '$2 ~ /^alsa_input\./ { print $2; exit }')
+  # Its null canceller passes the sound through: the same sinks and streams as webrtc's, without
+  # the work that, under software emulation, kept the server from answering in time.
   use_sink "$card_sink" && load echo-cancel module-echo-cancel sink_name=echo_cancel \
-    source_name=echo_cancel_source sink_master="$card_sink" source_master="$card_source" &&
+    source_name=echo_cancel_source sink_master="$card_sink" source_master="$card_source" \
+    aec_method=null &&
     run_with_filter pulseaudio-filter-echo-cancel echo_cancel
   unload_all
   # A sink that plays into both cards leads to no one card: the header alone.

@@ -136,8 +136,10 @@ fi
 expect() {
   local name=$1
   [ -e "$results/$name.status" ] || { fail "$name: not run in the guest"; return; }
-  cmp -s "$results/$name.out" <(printf '%s' "$2") ||
-    { fail "$name: standard output"; diff <(printf '%s' "$2") "$results/$name.out"; }
+  cmp -s "$results/$name.out" <(printf '%s' "$2") || {
+    fail "$name: standard output (the run took $(cat "$results/$name.ms") ms)"
+    diff <(printf '%s' "$2") "$results/$name.out"
+  }
   cmp -s "$results/$name.err" <(printf '%s' "$3") || { fail "$name: messages"; cat "$results/$name.err"; }
   [ "$(cat "$results/$name.status")" = "$4" ] ||
     fail "$name: exit status $(cat "$results/$name.status"), not $4"
