@@ -174,9 +174,9 @@ std::vector<PinDefault> OutputPinsOf(const CodecPins& codec,
 
 // The analog output that `port` plays through: on the first of `codecs` that has an analog pin
 // of the port's kind, that kind's lowest association; for headphones, first those whose labels
-// are among `pluggedLabels`. Only the codecs `serving` the device count when there
-// are any: the device's sound reaches no other codec, whatever a server's profile offers.
-// Nothing when no such codec has such a pin.
+// are among `pluggedLabels`. Only the codecs `serving` the device count when there are any: the
+// device's sound reaches no other codec, whatever a server's profile offers. Nothing when no
+// such codec has such a pin.
 std::vector<KSJACK_DESCRIPTION> DescribePortsOutput(const std::vector<CodecPins>& codecs,
                                                     std::size_t serving, PortKind port,
                                                     const std::vector<std::string>& pluggedLabels) {
