@@ -238,12 +238,19 @@ if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for_card_sinks 2; th
   run_with_ports pipewire-card-0 0 0 analog-output-lineout analog-output-speaker
   card_sink=$(sink_of 0 0)
   filters_of_modules pipewire "$card_sink"
-  # PipeWire's own: pw-loopback, its capture side a sink; a filter chain of two copies in a
-  # PipeWire process of its own.
+  # PipeWire's own: pw-loopback, its capture side a sink; the same as an effects program's; a
+  # filter chain of two copies in a PipeWire process of its own.
   use_sink "$card_sink"
   start pw-loopback pw-loopback -n loop -P "$card_sink" \
     --capture-props='media.class=Audio/Sink node.name=loop'
   run_with_filter pipewire-filter-pw-loopback loop
+  # An effects program's sink: one program's sink and stream, each in a link group of its own,
+  # as a program that records its sink and plays on makes them; its client tells.
+  use_sink "$card_sink"
+  start effects pw-loopback -n effects -P "$card_sink" \
+    --capture-props='media.class=Audio/Sink node.name=effects node.link-group=effects-in' \
+    --playback-props='node.link-group=effects-out'
+  run_with_filter pipewire-filter-effects-program effects
   use_sink "$card_sink"
   sed "s/@CARD_SINK@/$card_sink/" >/tmp/filter-chain.conf <<'CONF'
 context.spa-libs = { audio.convert.* = audioconvert/libspa-audioconvert support.* = support/libspa-support }

@@ -212,7 +212,9 @@ for filter in filter-remap-of-remap filter-virtual filter-echo-cancel; do
   expect "pulseaudio-$filter" "$one_green_jack" "" 0
 done
 expect pulseaudio-filter-combined "$header" "" 0
-for filter in filter-pw-loopback filter-chain; do expect "pipewire-$filter" "$one_green_jack" "" 0; done
+for filter in filter-pw-loopback filter-effects-program filter-chain; do
+  expect "pipewire-$filter" "$one_green_jack" "" 0
+done
 
 [ "$failures" -eq 0 ] && echo "all runs in the guest gave the expected report"
 exit $((failures > 0))
