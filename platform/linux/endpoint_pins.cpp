@@ -229,13 +229,9 @@ std::vector<std::string> PluggedHeadphones(const std::vector<JackControl>& contr
 
 std::string HeadphoneLabelOf(std::uint32_t config) {
   // As the kernel tells a pin's place: a fixed pin, or one inside, has none to tell.
-  const unsigned connectivity = config >> 30;
-  const unsigned location = (config >> 24) & 0x3F;
-  constexpr unsigned kJack = 0;
-  constexpr unsigned kGrossMask = 0x30, kSeparateChassis = 0x20, kExternalFront = 0x02;
-  if (connectivity == kJack) {
-    if ((location & kGrossMask) == kSeparateChassis) return "Dock Headphone";
-    if (location == kExternalFront) return "Front Headphone";
+  if (PortConnectivity(config) == kJackConnectivity) {
+    if (GrossLocation(config) == kSeparateChassis) return "Dock Headphone";
+    if (Location(config) == kExternalFront) return "Front Headphone";
   }
   return "Headphone";
 }

@@ -3,13 +3,8 @@
 namespace {
 
 // The fields of an HD-Audio pin configuration default that the jack's description takes.
-unsigned PortConnectivity(std::uint32_t config) { return config >> 30; }
-unsigned Location(std::uint32_t config) { return (config >> 24) & 0x3F; }
-unsigned GrossLocation(std::uint32_t config) { return (config >> 28) & 0x3; }
 unsigned ConnectionType(std::uint32_t config) { return (config >> 16) & 0xF; }
 unsigned ColorCode(std::uint32_t config) { return (config >> 12) & 0xF; }
-
-constexpr unsigned kNoPhysicalConnection = 1;
 
 bool IsDigital(PinOutput output) {
   return output == PinOutput::kSpdif || output == PinOutput::kOtherDigital;

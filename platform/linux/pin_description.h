@@ -13,6 +13,16 @@ constexpr unsigned DefaultDeviceOf(std::uint32_t config) { return (config >> 20)
 constexpr unsigned AssociationOf(std::uint32_t config) { return (config >> 4) & 0xF; }
 constexpr unsigned SequenceOf(std::uint32_t config) { return config & 0xF; }
 
+// Where the pin is, and how it is connected: the fields the kernel also names its jacks by.
+constexpr unsigned PortConnectivity(std::uint32_t config) { return config >> 30; }
+constexpr unsigned Location(std::uint32_t config) { return (config >> 24) & 0x3F; }
+constexpr unsigned GrossLocation(std::uint32_t config) { return (config >> 28) & 0x3; }
+
+constexpr unsigned kJackConnectivity = 0;
+constexpr unsigned kNoPhysicalConnection = 1;
+constexpr unsigned kSeparateChassis = 2;   // a gross location: a docking station, say
+constexpr unsigned kExternalFront = 0x02;  // a location: at the front, outside
+
 // The analog outputs' default devices.
 constexpr unsigned kLineOutDevice = 0x0;
 constexpr unsigned kSpeakerDevice = 0x1;
