@@ -213,16 +213,21 @@ PortKind PortKindOf(std::string_view name, std::optional<std::uint32_t> type) {
   return PortKind::kNone;
 }
 
-std::vector<std::string> PluggedHeadphones(const std::vector<JackControl>& controls) {
+std::optional<std::string_view> JackLabelOf(std::string_view name) {
   constexpr std::string_view kJack = " Jack";
+  if (name.size() <= kJack.size() || name.substr(name.size() - kJack.size()) != kJack) {
+    return std::nullopt;
+  }
+  return name.substr(0, name.size() - kJack.size());
+}
+
+std::vector<std::string> PluggedHeadphones(const std::vector<JackControl>& controls) {
   std::vector<std::string> labels;
   for (const JackControl& control : controls) {
     const std::string_view name = control.name;
     const auto holds = [name](std::string_view part) { return name.find(part) != name.npos; };
     if (!control.on || !holds("Headphone") || holds("Mic") || holds("Phantom")) continue;
-    const bool endsInJack =
-        name.size() >= kJack.size() && name.substr(name.size() - kJack.size()) == kJack;
-    labels.emplace_back(endsInJack ? name.substr(0, name.size() - kJack.size()) : name);
+    labels.emplace_back(JackLabelOf(name).value_or(name));
   }
   return labels;
 }

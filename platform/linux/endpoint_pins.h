@@ -50,6 +50,10 @@ struct JackControl {
   bool on;  // something is plugged in; always on for a phantom jack
 };
 
+// A jack control's name without its " Jack": the label of the pin it senses ("Front
+// Headphone"); nothing when the name does not end so, or is that alone.
+std::optional<std::string_view> JackLabelOf(std::string_view name);
+
 // The labels of the headphone jacks that the card's jack controls say are plugged in, as the
 // kernel labels their pins ("Headphone", "Front Headphone", "Dock Headphone"): of the controls
 // that are on, those whose names hold "Headphone" and neither "Mic" nor "Phantom", without their

@@ -18,11 +18,6 @@ std::string_view NameOf(const snd_ctl_elem_id& id) {
   return std::string_view(name, strnlen(name, sizeof id.name));
 }
 
-bool EndsInJack(std::string_view name) {
-  constexpr std::string_view kJack = " Jack";
-  return name.size() > kJack.size() && name.substr(name.size() - kJack.size()) == kJack;
-}
-
 }  // namespace
 
 std::vector<JackControl> ReadJackControls(const ControlRequest& ask) {
@@ -38,7 +33,7 @@ std::vector<JackControl> ReadJackControls(const ControlRequest& ask) {
 
   std::vector<JackControl> controls;
   for (const snd_ctl_elem_id& id : ids) {
-    if (id.iface != SNDRV_CTL_ELEM_IFACE_CARD || !EndsInJack(NameOf(id))) continue;
+    if (id.iface != SNDRV_CTL_ELEM_IFACE_CARD || !JackLabelOf(NameOf(id))) continue;
     snd_ctl_elem_info info{};
     info.id = id;
     if (ask(SNDRV_CTL_IOCTL_ELEM_INFO, &info) != 0 || info.type != SNDRV_CTL_ELEM_TYPE_BOOLEAN ||
