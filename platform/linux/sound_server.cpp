@@ -201,6 +201,13 @@ struct Question {
   // A stream's client: PipeWire's own number for it, client.id, which its sinks' client.id
   // shares (the index PipeWire gives it here does not, and a PipeWire program has none); on
   // PulseAudio, which sets no client.id, the client's index.
+  void Take(const pa_sink_info& info) { graph.sinks.push_back(RecordOf(info)); }
+  void Take(const pa_sink_input_info& info) {
+    graph.sinkInputs.push_back(RecordOf(info, info.sink));
+  }
+  void Take(const pa_source_output_info& info) {
+    graph.sourceOutputs.push_back(RecordOf(info, info.source));
+  }
   template <typename StreamInfo>
   StreamRecord RecordOf(const StreamInfo& info, std::uint32_t target) const {
     std::uint32_t client = info.client;
@@ -219,27 +226,13 @@ void OnServerInfo(pa_context*, const pa_server_info* server, void* userdata) {
   question.hostKnown = true;
 }
 
-// The lists' entries, one call each, then one with eol set (negative when the list failed: what
+// A list's entries, one call each, then one with eol set (negative when the list failed: what
 // came is kept).
-void OnSinkListed(pa_context*, const pa_sink_info* sink, int eol, void* userdata) {
+template <typename Info>
+void OnListed(pa_context*, const Info* info, int eol, void* userdata) {
   Question& question = *static_cast<Question*>(userdata);
   if (eol != 0) return question.ListEnded();
-  if (sink != nullptr) question.graph.sinks.push_back(question.RecordOf(*sink));
-}
-
-void OnSinkInputListed(pa_context*, const pa_sink_input_info* input, int eol, void* userdata) {
-  Question& question = *static_cast<Question*>(userdata);
-  if (eol != 0) return question.ListEnded();
-  if (input != nullptr) question.graph.sinkInputs.push_back(question.RecordOf(*input, input->sink));
-}
-
-void OnSourceOutputListed(pa_context*, const pa_source_output_info* output, int eol,
-                          void* userdata) {
-  Question& question = *static_cast<Question*>(userdata);
-  if (eol != 0) return question.ListEnded();
-  if (output != nullptr) {
-    question.graph.sourceOutputs.push_back(question.RecordOf(*output, output->source));
-  }
+  if (info != nullptr) question.Take(*info);
 }
 
 void OnSinkInfo(pa_context* context, const pa_sink_info* sink, int, void* userdata) {
@@ -255,11 +248,9 @@ void OnSinkInfo(pa_context* context, const pa_sink_info* sink, int, void* userda
   // No card's: where its sound goes, from all three lists at once.
   question.filterName = sink->name != nullptr ? sink->name : "";
   question.listsToCome = 3;
-  question.AskForList(question.pa.contextGetSinkInfoList(context, OnSinkListed, &question));
-  question.AskForList(
-      question.pa.contextGetSinkInputInfoList(context, OnSinkInputListed, &question));
-  question.AskForList(
-      question.pa.contextGetSourceOutputInfoList(context, OnSourceOutputListed, &question));
+  question.AskForList(question.pa.contextGetSinkInfoList(context, OnListed, &question));
+  question.AskForList(question.pa.contextGetSinkInputInfoList(context, OnListed, &question));
+  question.AskForList(question.pa.contextGetSourceOutputInfoList(context, OnListed, &question));
 }
 
 void OnContextState(pa_context* context, void* userdata) {

@@ -211,27 +211,34 @@ std::vector<pa_sink_info*> ListedSinks() {
   return listed;
 }
 
-// Asks the loop to hand every record to `callback`, then the list's end; or the failure the
-// graph plays.
-template <typename Info, typename Callback, typename Fill>
-pa_operation* List(pa_context* context, std::deque<FakeStream>& streams, Callback callback,
-                   void* userdata, Fill fill) {
+// Asks the loop to hand every record that `records` gives to `callback`, then the list's end; or
+// the failure the graph plays.
+template <typename Callback, typename Records>
+pa_operation* List(pa_context* context, Callback callback, void* userdata, Records records) {
   FailIfTheDefaultIsACard();
-  const std::string& kind = TheGraph().kind;
+  const std::string kind = TheGraph().kind;
   if (kind == "no-lists") return nullptr;
-  context->loop->pending.push_back([=, &streams] {
+  context->loop->pending.push_back([=] {
     if (kind == "list-errors") return callback(context, nullptr, -1, userdata);
+    records([&](const auto* info) { callback(context, info, 0, userdata); });
+    callback(context, nullptr, 1, userdata);
+  });
+  return new pa_operation;
+}
+
+// The records of `streams`, each as an `Info` whose target `fill` sets, handed to `give`.
+template <typename Info, typename Fill>
+auto StreamRecords(std::deque<FakeStream>& streams, Fill fill) {
+  return [&streams, fill](const auto& give) {
     for (FakeStream& stream : streams) {
       Info info{};
       info.client = stream.client;
       info.owner_module = PA_INVALID_INDEX;
       info.proplist = &stream.properties;
       fill(info, stream.target);
-      callback(context, &info, 0, userdata);
+      give(&info);
     }
-    callback(context, nullptr, 1, userdata);
-  });
-  return new pa_operation;
+  };
 }
 
 // The program's one loop.
@@ -289,28 +296,25 @@ pa_operation* pa_context_get_sink_info_by_name(pa_context* context, const char*,
 }
 pa_operation* pa_context_get_sink_info_list(pa_context* context, pa_sink_info_cb_t callback,
                                             void* userdata) {
-  FailIfTheDefaultIsACard();
-  if (TheGraph().kind == "no-lists") return nullptr;
-  context->loop->pending.push_back([context, callback, userdata] {
-    if (TheGraph().kind == "list-errors") return callback(context, nullptr, -1, userdata);
-    for (pa_sink_info* sink : ListedSinks()) callback(context, sink, 0, userdata);
-    callback(context, nullptr, 1, userdata);
+  return List(context, callback, userdata, [](const auto& give) {
+    for (const pa_sink_info* sink : ListedSinks()) give(sink);
   });
-  return new pa_operation;
 }
 pa_operation* pa_context_get_sink_input_info_list(pa_context* context,
                                                   pa_sink_input_info_cb_t callback,
                                                   void* userdata) {
-  return List<pa_sink_input_info>(
-      context, TheGraph().sinkInputs, callback, userdata,
-      [](pa_sink_input_info& info, std::uint32_t target) { info.sink = target; });
+  return List(context, callback, userdata,
+              StreamRecords<pa_sink_input_info>(
+                  TheGraph().sinkInputs,
+                  [](pa_sink_input_info& info, std::uint32_t target) { info.sink = target; }));
 }
 pa_operation* pa_context_get_source_output_info_list(pa_context* context,
                                                      pa_source_output_info_cb_t callback,
                                                      void* userdata) {
-  return List<pa_source_output_info>(
-      context, TheGraph().sourceOutputs, callback, userdata,
-      [](pa_source_output_info& info, std::uint32_t target) { info.source = target; });
+  return List(context, callback, userdata,
+              StreamRecords<pa_source_output_info>(
+                  TheGraph().sourceOutputs,
+                  [](pa_source_output_info& info, std::uint32_t target) { info.source = target; }));
 }
 void pa_context_disconnect(pa_context* context) { context->state = PA_CONTEXT_TERMINATED; }
 void pa_context_unref(pa_context* context) { delete context; }
