@@ -77,6 +77,17 @@ def playback_devices(lines, in_playback):
     return playback, cards
 
 
+def card_list(lines):
+    """The cards of a /proc/asound/cards text, " N [ID    ]: DRIVER - NAME" lines, as (number, id,
+    driver); lines with a number beyond the kernel's count as none."""
+    cards = []
+    for line in lines:
+        match = re.match(r"\s*(\d+) \[([^]]*)\]: (\S+)", line)
+        if match and within(match.group(1), MAX_CARD):
+            cards.append((int(match.group(1)), match.group(2).strip(), match.group(3)))
+    return cards
+
+
 class NotAReport(Exception):
     """The report cannot be read, or holds nothing to lay out."""
 
@@ -105,17 +116,17 @@ def main(report_path, folder_path):
                 cards_text += [f"{number:2} [{card_id:<15}]: {card_name} - {card_name}",
                                f"                      {card_name}"]
 
-    cards = [m for m in (re.match(r" ?\s*(\d+) \[[^]]*\]: (\S+)", l) for l in cards_text)
-             if m and within(m.group(1), MAX_CARD)]
+    cards = card_list(cards_text)
     # A machine whose cards hold no HD-Audio codec (a SoundWire laptop's, say) is laid out like
     # any other: its cards without codec files.
     if not groups and not cards:
         raise NotAReport(f"{report_path} holds no sound card and no HD-Audio codec information: "
                          "not an alsa-info report")
     folder.mkdir(parents=True, exist_ok=True)
-    card_numbers = [int(m.group(1)) for m in cards]
+    card_numbers = [number for number, _, _ in cards]
     # HD-Audio codecs belong to the HD-Audio driver's cards and to the SOF driver's.
-    hda_numbers = [int(m.group(1)) for m in cards if m.group(2) == "HDA-Intel" or m.group(2).startswith("sof-")]
+    hda_numbers = [number for number, _, driver in cards
+                   if driver == "HDA-Intel" or driver.startswith("sof-")]
     numbers = hda_numbers if len(hda_numbers) >= len(groups) else card_numbers or list(range(len(groups)))
 
     (folder / "cards").write_text("\n".join(cards_text) + "\n")

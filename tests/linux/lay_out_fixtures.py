@@ -84,12 +84,9 @@ def jack_controls(report_text):
 
 def write_jack_controls(report, machine, dest):
     """The report's jack controls, each card's in a file of its own, numbered as its card list."""
-    numbers = {}
     cards_file = machine / "cards"
-    for line in cards_file.read_text().splitlines() if cards_file.is_file() else []:
-        match = re.match(r"\s*(\d+) \[(\S+)\s*\]:", line)
-        if match:
-            numbers[match.group(2)] = int(match.group(1))
+    cards_text = cards_file.read_text().splitlines() if cards_file.is_file() else []
+    numbers = {card_id: number for number, card_id, _ in alsa_info_to_asound.card_list(cards_text)}
     for card_id, controls in jack_controls(report.read_text(errors="replace")).items():
         if card_id not in numbers or not controls:
             continue
