@@ -42,13 +42,11 @@ on_machine() {
     exec "$@"' "$tree" "$work/real-proc" "$@"
 }
 
-# instructions MACHINE [VAR=VALUE...]: the instructions jackreport runs on MACHINE, as callgrind
-# counts them: the same for the same program and inputs, however busy the machine is.
+# instructions MACHINE: the instructions jackreport runs on MACHINE, as callgrind counts them:
+# the same for the same program and inputs, however busy the machine is.
 instructions() {
-  local machine=$1
-  shift
-  on_machine "$machine" env "$@" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-    "$jackreport" 2>&1 >/dev/null | sed -n 's/.*Collected : //p'
+  on_machine "$1" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$jackreport" 2>&1 \
+    >/dev/null | sed -n 's/.*Collected : //p'
 }
 
 codec=/proc/asound/card0/codec#0
@@ -84,7 +82,7 @@ for default in analog remap; do
       -n pactl "pactl get-default-sink" >/dev/null 2>"$work/hyperfine.err" ||
       { cat "$work/hyperfine.err" >&2; exit 1; }
   done
-  echo "$default $(instructions largest XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR")" >>"$work/server-instructions"
+  echo "$default $(instructions largest)" >>"$work/server-instructions"
   echo "report with the server's default sink $default:"
   on_machine largest "$jackreport"
 done
