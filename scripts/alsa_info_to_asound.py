@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""alsa_info_to_asound.py REPORT FOLDER: lays out the sound cards of an alsa-info report (or of one
-bare codec file) in FOLDER as /proc/asound shows them: FOLDER/cards, FOLDER/cardN/codec#A and a
-FOLDER/cardN/pcmDp/info for every playback device, with the id and name `aplay -l` gives it. For
-checking the Linux audio layer by hand on real machines' codec information, and for the
-benchmark."""
+"""alsa_info_to_asound.py REPORT FOLDER [SOUND_CLASS]: lays out the sound cards of an alsa-info
+report (or of one bare codec file) in FOLDER as /proc/asound shows them: FOLDER/cards,
+FOLDER/cardN/codec#A and a FOLDER/cardN/pcmDp/info for every playback device, with the id and
+name `aplay -l` gives it. With SOUND_CLASS, the report's sysfs files of the HD-Audio driver (its
+record of each codec's pins, /sys/class/sound/hwCcDa/init_pin_configs, driver_pin_configs and
+user_pin_configs, with the rest of that folder the report holds) are laid out there as
+/sys/class/sound shows them; a report without them leaves it empty. For checking the Linux audio
+layer by hand on real machines' codec information, and for the benchmark."""
 
 import pathlib
 import re
@@ -88,11 +91,30 @@ def card_list(lines):
     return cards
 
 
+def sound_class_files(lines):
+    """The report's files of /sys/class/sound/hwCcDa/, a "/sys/class/sound/hwCcDa/NAME:" line each,
+    then the file's lines up to a blank one, as {(folder, name): lines}. Card and codec numbers
+    beyond the kernel's make a file count as none."""
+    files, current = {}, None
+    for line in lines:
+        match = re.match(r"/sys/class/sound/hwC(\d+)D(\d+)/([a-z_]+):$", line)
+        if match:
+            current = None
+            if within(match.group(1), MAX_CARD) and within(match.group(2), MAX_CODEC_ADDRESS):
+                folder = f"hwC{int(match.group(1))}D{int(match.group(2))}"
+                current = files.setdefault((folder, match.group(3)), [])
+        elif not line.strip():
+            current = None
+        elif current is not None:
+            current.append(line)
+    return files
+
+
 class NotAReport(Exception):
     """The report cannot be read, or holds nothing to lay out."""
 
 
-def main(report_path, folder_path):
+def main(report_path, folder_path, sound_class_path=None):
     try:
         lines = pathlib.Path(report_path).read_text(errors="replace").splitlines()
     except OSError as error:
@@ -103,6 +125,7 @@ def main(report_path, folder_path):
         cards_text = [" 0 [Codec          ]: HDA-Intel - HDA Intel", "                      HDA Intel"]
         groups = codec_groups(lines)
         playback = {(0, 0): ("Codec Analog", "Codec Analog")}
+        sysfs = {}
     else:
         found = sections(lines)
         cards_text = [l for l in found.get("Soundcards recognised by ALSA", []) if l.strip()]
@@ -110,6 +133,7 @@ def main(report_path, folder_path):
         # Without the report's sections (`aplay -l` pasted alone), its lines are all there is.
         aplay_lines = found.get("Aplay/Arecord output", []) if found else lines
         playback, card_ids = playback_devices(aplay_lines, in_playback=not found)
+        sysfs = sound_class_files(found.get("Sysfs Files", []))
         if not cards_text:
             # The cards `aplay -l` names, as /proc/asound/cards would list them.
             for number, (card_id, card_name) in sorted(card_ids.items()):
@@ -142,13 +166,19 @@ def main(report_path, folder_path):
         pcm.mkdir(parents=True, exist_ok=True)
         (pcm / "info").write_text(
             f"card: {number}\ndevice: {device}\nsubdevice: 0\nstream: PLAYBACK\nid: {pcm_id}\nname: {name}\n")
+    if sound_class_path is not None:
+        sound_class = pathlib.Path(sound_class_path)
+        sound_class.mkdir(parents=True, exist_ok=True)
+        for (codec, name), text in sorted(sysfs.items()):
+            (sound_class / codec).mkdir(exist_ok=True)
+            (sound_class / codec / name).write_text("".join(line + "\n" for line in text))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     try:
-        main(sys.argv[1], sys.argv[2])
+        main(*sys.argv[1:])
     except NotAReport as problem:
         print(f"alsa_info_to_asound.py: {problem}", file=sys.stderr)
         sys.exit(2)

@@ -9,6 +9,7 @@
 #include "asound_files.h"
 #include "default_output.h"
 #include "interface_defaults.h"
+#include "kernel_pins.h"
 
 namespace {
 
@@ -85,8 +86,36 @@ struct OutputSource {
   std::optional<SoundCard> card;
   std::optional<unsigned> pcmDevice;
   PortKind port;
-  std::function<std::vector<JackControl>(unsigned card)> readJackControls;
+  AudioSources read;
 };
+
+// The card's codecs by address: each with the kernel's record of its pins where there is one,
+// otherwise as its file says; a codec with neither is left out.
+std::vector<CodecPins> ReadCodecs(const AudioSources& read, const SoundCard& card) {
+  std::vector<CodecPins> codecs;
+  for (const unsigned address : card.codecAddresses) {
+    if (std::optional<std::vector<PinDefault>> pins = read.readKernelPins(card.number, address)) {
+      codecs.push_back({address, std::move(*pins), {}, false});
+    } else if (std::optional<CodecFacts> file = read.readCodecFile(card.number, address)) {
+      codecs.push_back({address, std::move(file->pins), std::move(file->outputDevices)});
+    }
+  }
+  return codecs;
+}
+
+// The codecs, with what their files say where it can change the endpoint of `pcmDevice`.
+void ReadCodecFilesThatMatter(const AudioSources& read, unsigned card,
+                              std::optional<unsigned> pcmDevice,
+                              const std::optional<std::string>& pcmId,
+                              std::vector<CodecPins>& codecs) {
+  for (const unsigned address : CodecFilesThatMatter(codecs, pcmDevice, pcmId)) {
+    for (CodecPins& codec : codecs) {
+      if (codec.address != address) continue;
+      const std::optional<CodecFacts> file = read.readCodecFile(card, address);
+      codec = WithCodecFile(std::move(codec), file.value_or(CodecFacts{}));
+    }
+  }
+}
 
 class JackDescription final : public ComObject<KsJackDescriptionDefaults> {
  public:
@@ -123,18 +152,20 @@ class AdapterConnector final : public ComObject<ConnectorDefaults, PartDefaults>
       // No ALSA card, or no output pin described (a USB card, say): this connector has no jack
       // descriptions.
       if (!source_.card) return E_NOINTERFACE;
-      std::vector<CodecPins> codecs = ReadCardCodecs(source_.asoundRoot, *source_.card);
+      const unsigned card = source_.card->number;
+      std::vector<CodecPins> codecs = ReadCodecs(source_.read, *source_.card);
       EndpointPins pins = EndpointPins::kAnalogFirst;
       if (source_.pcmDevice) {
-        pins = PinsOfPcmDevice(
-            codecs, *source_.pcmDevice,
-            ReadPcmId(source_.asoundRoot, source_.card->number, *source_.pcmDevice));
+        const std::optional<std::string> pcmId =
+            ReadPcmId(source_.asoundRoot, card, *source_.pcmDevice);
+        ReadCodecFilesThatMatter(source_.read, card, source_.pcmDevice, pcmId, codecs);
+        pins = PinsOfPcmDevice(codecs, *source_.pcmDevice, pcmId);
       }
       // Without a port that tells, the card's jack controls say whether headphones are in.
       std::vector<std::string> pluggedHeadphones;
       if (source_.port == PortKind::kNone &&
           (pins == EndpointPins::kAnalogFirst || pins == EndpointPins::kAnalog)) {
-        pluggedHeadphones = PluggedHeadphones(source_.readJackControls(source_.card->number));
+        pluggedHeadphones = PluggedHeadphones(source_.read.readJackControls(card));
       }
       std::vector<KSJACK_DESCRIPTION> jacks = DescribeEndpointJacks(
           std::move(codecs), pins, source_.pcmDevice, source_.port, pluggedHeadphones);
@@ -220,8 +251,7 @@ class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
       std::vector<SoundCard> cards = ReadSoundCards(asoundRoot_);
       const std::optional<DefaultOutput> output = ChooseDefaultOutput(cards, alsaCard_, sink);
       if (!output) return E_NOTFOUND;
-      OutputSource source{asoundRoot_, std::nullopt, output->pcmDevice, output->port,
-                          sources_.readJackControls};
+      OutputSource source{asoundRoot_, std::nullopt, output->pcmDevice, output->port, sources_};
       if (output->card) {
         const auto card = std::find_if(cards.begin(), cards.end(), [&](const SoundCard& card) {
           return card.number == *output->card;

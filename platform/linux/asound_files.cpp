@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "codec_parser.h"
+#include "kernel_pins.h"
 #include "text_lines.h"
 
 namespace {
@@ -79,19 +80,20 @@ void ReadFileLines(const std::string& path, TakeLine takeLine) {
 
 }  // namespace
 
-std::size_t ReadBoundedFile(const std::string& path,
-                            const std::function<void(std::string_view)>& takePiece) {
+std::optional<std::size_t> ReadBoundedFile(const std::string& path,
+                                           const std::function<void(std::string_view)>& takePiece) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return 0;
-  // Files under /proc report no size, so read until the end or the bound.
+  if (fd < 0) return std::nullopt;
+  // Files under /proc and /sys report no size, so read until the end or the bound.
   char buffer[kReadBufferBytes];
-  std::size_t total = 0;
-  while (total < kMaxAsoundFileBytes) {
-    const ssize_t got = read(fd, buffer, std::min(sizeof buffer, kMaxAsoundFileBytes - total));
+  std::optional<std::size_t> total = 0;
+  while (*total < kMaxAsoundFileBytes) {
+    const ssize_t got = read(fd, buffer, std::min(sizeof buffer, kMaxAsoundFileBytes - *total));
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0) total.reset();
     if (got <= 0) break;
     takePiece(std::string_view(buffer, static_cast<std::size_t>(got)));
-    total += static_cast<std::size_t>(got);
+    *total += static_cast<std::size_t>(got);
   }
   close(fd);
   return total;
@@ -114,18 +116,31 @@ std::vector<SoundCard> ReadSoundCards(const std::string& asoundRoot) {
   return cards;
 }
 
-std::vector<CodecPins> ReadCardCodecs(const std::string& asoundRoot, const SoundCard& card) {
-  const std::string folder = CardFolder(asoundRoot, card.number);
-  std::vector<CodecPins> codecs;
+std::optional<CodecFacts> ReadCodecFile(const std::string& asoundRoot, unsigned card,
+                                        unsigned address) {
   CodecParser parser;
-  for (const unsigned address : card.codecAddresses) {
-    const std::size_t read = ReadBoundedFile(folder + "/codec#" + std::to_string(address),
-                                             [&](std::string_view piece) { parser.Feed(piece); });
-    CodecFacts facts = parser.Finish();
-    if (read > 0)
-      codecs.push_back({address, std::move(facts.pins), std::move(facts.outputDevices)});
+  const std::optional<std::size_t> read =
+      ReadBoundedFile(CardFolder(asoundRoot, card) + "/codec#" + std::to_string(address),
+                      [&](std::string_view piece) { parser.Feed(piece); });
+  CodecFacts facts = parser.Finish();
+  if (read.value_or(0) == 0) return std::nullopt;
+  return facts;
+}
+
+std::optional<std::vector<PinDefault>> ReadKernelPins(const std::string& soundClassRoot,
+                                                      unsigned card, unsigned address) {
+  const std::string folder =
+      soundClassRoot + "/hwC" + std::to_string(card) + "D" + std::to_string(address) + "/";
+  std::vector<PinConfig> lists[3];
+  const char* const names[3] = {"init_pin_configs", "driver_pin_configs", "user_pin_configs"};
+  PinConfigParser parser;
+  for (int list = 0; list < 3; ++list) {
+    const std::optional<std::size_t> read =
+        ReadBoundedFile(folder + names[list], [&](std::string_view piece) { parser.Feed(piece); });
+    lists[list] = parser.Finish();
+    if (!read) return std::nullopt;
   }
-  return codecs;
+  return KernelPinDefaults(lists[0], lists[1], lists[2]);
 }
 
 std::optional<std::string> ReadPcmId(const std::string& asoundRoot, unsigned card,

@@ -19,9 +19,10 @@ constexpr std::size_t kMaxAsoundFileBytes = 1024 * 1024;
 constexpr std::size_t kReadBufferBytes = 16 * 1024;
 
 // Hands the file's text, up to kMaxAsoundFileBytes, to `takePiece` as it is read, in pieces of
-// at most kReadBufferBytes. Returns how many bytes it handed on; 0 when it cannot be read.
-std::size_t ReadBoundedFile(const std::string& path,
-                            const std::function<void(std::string_view)>& takePiece);
+// at most kReadBufferBytes. Returns how many bytes it handed on; nothing when it cannot be
+// opened or a read fails (what came before is handed on).
+std::optional<std::size_t> ReadBoundedFile(const std::string& path,
+                                           const std::function<void(std::string_view)>& takePiece);
 
 // The cards of a /proc/asound/cards text, lines " N [id   ]: driver - name", each followed by a
 // line of its own that is passed over. Playback and codecs are left for the caller to find.
@@ -31,9 +32,18 @@ std::vector<SoundCard> ParseCardList(std::string_view cardsText);
 // (a pcmDp folder) and which codec files.
 std::vector<SoundCard> ReadSoundCards(const std::string& asoundRoot);
 
-// The pins of the card's codecs, one file after another; codec files that cannot be read or are
-// empty are left out.
-std::vector<CodecPins> ReadCardCodecs(const std::string& asoundRoot, const SoundCard& card);
+// What the card's codec file at `address` says (cardC/codec#A); nothing when it cannot be read
+// or is empty. The kernel makes its text on every read, and wakes the codec and asks it for
+// nearly every field to do so.
+std::optional<CodecFacts> ReadCodecFile(const std::string& asoundRoot, unsigned card,
+                                        unsigned address);
+
+// The pins of the card's codec at `address` as the kernel uses them, from its record in
+// `soundClassRoot` (/sys/class/sound): the three lists of hwC<card>D<address>/, read without a
+// word to the codec (KernelPinDefaults). Nothing when there is no such folder or one of its lists
+// cannot be read: then the record tells nothing.
+std::optional<std::vector<PinDefault>> ReadKernelPins(const std::string& soundClassRoot,
+                                                      unsigned card, unsigned address);
 
 // The id of the card's playback PCM device `device`, the "id: " line of its
 // cardC/pcmDp/info file (what `aplay -l` shows); nothing when the file cannot be read or has

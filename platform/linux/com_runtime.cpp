@@ -5,6 +5,7 @@
 #include <string>
 
 #include "alsa_audio_objects.h"
+#include "asound_files.h"
 #include "jack_controls.h"
 #include "platform.h"
 #include "sound_server.h"
@@ -45,10 +46,18 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
   // ALSA_CARD belongs to the audio system here, as it does to ALSA: it names the default card.
   // Otherwise the desktop's sound server, when there is one, says which output it plays to.
   const char* const alsaCard = std::getenv("ALSA_CARD");
+  // A codec's pins come from the driver's record in sysfs, which costs the codec nothing; its
+  // file in /proc/asound wakes it, and is read only where the record leaves the answer open.
   const auto readJackControls = [](unsigned card) {
     return ReadCardJackControls("/dev/snd", card);
   };
-  return CreateAlsaDeviceEnumerator("/proc/asound",
-                                    alsaCard ? std::optional<std::string>(alsaCard) : std::nullopt,
-                                    {AskSoundServerForDefaultSink, readJackControls}, iid, ppv);
+  const auto readKernelPins = [](unsigned card, unsigned address) {
+    return ReadKernelPins("/sys/class/sound", card, address);
+  };
+  const auto readCodecFile = [](unsigned card, unsigned address) {
+    return ReadCodecFile("/proc/asound", card, address);
+  };
+  return CreateAlsaDeviceEnumerator(
+      "/proc/asound", alsaCard ? std::optional<std::string>(alsaCard) : std::nullopt,
+      {AskSoundServerForDefaultSink, readJackControls, readKernelPins, readCodecFile}, iid, ppv);
 }

@@ -16,6 +16,9 @@ struct CodecPins {
   unsigned address;  // the codec's address on the HD-Audio link, 0 to 15
   std::vector<PinDefault> pins;
   std::vector<OutputDevice> outputDevices = {};  // the PCM devices its converters serve
+  // Whether its codec file was read: only that says which PCM devices its converters and pins
+  // serve. The kernel's record of the pins does not.
+  bool devicesKnown = true;
 };
 
 // Which of a card's output pins make up an endpoint.
@@ -70,6 +73,18 @@ std::string HeadphoneLabelOf(std::uint32_t config);
 // numbering of its devices.
 EndpointPins PinsOfPcmDevice(const std::vector<CodecPins>& codecs, unsigned device,
                              const std::optional<std::string>& pcmId);
+
+// The codecs whose files can change the endpoint of the card's PCM device `pcmDevice` beyond what
+// their pins and the PCM's id tell, by address; codecs whose devices are known already are not
+// among them. None without a device: then no codec file has a say. Where the id tells the
+// device's kind, these are: for HDMI or DisplayPort, the codecs with such pins, unless those
+// pins all describe one jack (which pin plays the device changes nothing then); for analog or
+// S/PDIF outputs, the codecs with pins of the kind, when there are two or more (which of them
+// serves the device decides). Where there is no id, or the codecs have no pins of the kind it
+// names, every codec: the kind itself may be in a codec file.
+std::vector<unsigned> CodecFilesThatMatter(const std::vector<CodecPins>& codecs,
+                                           std::optional<unsigned> pcmDevice,
+                                           const std::optional<std::string>& pcmId);
 
 // The jacks of the card's output endpoint made of `pins`, in the order the report lists them;
 // none when the codecs describe no such output pin. With the endpoint's PCM device, the HDMI or

@@ -148,12 +148,14 @@ struct Question {
   int listsToCome = 0;
   bool listFailed = false;  // a list could not be asked for: the sink stays no card's
 
-  bool Answered() const {
-    return broken || (sink && listsToCome == 0 && (!place.overNetwork || hostKnown));
-  }
-  // Lists that do not come, in time or at all, leave the default sink as it was: no card's.
+  // Everything asked has come: the sink, the lists a filter's sink needs, the host name.
+  bool Complete() const { return sink && listsToCome == 0 && (!place.overNetwork || hostKnown); }
+  bool Answered() const { return broken || Complete(); }
+  // A server that breaks off or goes silent before it has said all that was asked has not
+  // answered: it has no say, as if it were not there. A list it could not be asked for leaves
+  // the default sink as it was: no card's.
   DefaultSink Answer() const {
-    if (!sink || (place.overNetwork && !hostKnown)) return {DefaultSink::Kind::kNoServer};
+    if (!Complete()) return {DefaultSink::Kind::kNoServer};
     return SinkOnThisMachine(*sink, place);
   }
   void Ask(pa_operation* operation) {

@@ -15,8 +15,9 @@ constexpr std::chrono::milliseconds kSoundServerBound{500};
 // The default sink of the server that PULSE_SERVER names or that listens on
 // $XDG_RUNTIME_DIR/pulse/native, with the kind of its active port, from the same answer; for a
 // default sink that is no card's (a filter's, an effects program's), the card's sink its sound
-// ends in (FollowToCard), or kNotAlsa when the lists do not come in time. kNoServer,
-// silently, when there is none, when it cannot be reached or does not answer within
-// kSoundServerBound, or when libpulse is not installed. Nothing is started (no autospawn) and
+// ends in (FollowToCard). kNoServer, silently, when there is none, when it cannot be reached, when
+// it does not say all that was asked within kSoundServerBound (the lists of a filter's sink
+// among it) or breaks off before, or when libpulse is not installed. A list that ends in an
+// error is an answer: what came of it is followed. Nothing is started (no autospawn) and
 // nothing is changed on the server.
 DefaultSink AskSoundServerForDefaultSink();

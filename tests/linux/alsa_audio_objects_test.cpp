@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "asound_files.h"
 #include "captured_output.h"
 #include "endpoint_access.h"
 #include "jack_report.h"
@@ -26,12 +29,21 @@ struct CardJacks {
   int* reads = nullptr;
 };
 
+// The kernel's record of the codecs' pins that a run reads, laid out as /sys/class/sound; by
+// default none, as in a container without /sys. `codecFileReads`, when given, counts the codec
+// files read.
+struct SoundClass {
+  std::string root = "/nonexistent";
+  int* codecFileReads = nullptr;
+};
+
 // `questions`, when given, counts how often the sound server was asked.
 ComRef<IMMDeviceEnumerator> Enumerator(const std::string& tree,
                                        std::optional<std::string> alsaCard = std::nullopt,
                                        DefaultSink serverSink = kNoServer, int* questions = nullptr,
-                                       CardJacks jacks = {}) {
+                                       CardJacks jacks = {}, SoundClass soundClass = {}) {
   ComRef<IMMDeviceEnumerator> enumerator;
+  const std::string root = tree.front() == '/' ? tree : kFixtures + "/" + tree;
   const auto askSoundServer = [serverSink, questions] {
     if (questions != nullptr) ++*questions;
     return serverSink;
@@ -40,9 +52,16 @@ ComRef<IMMDeviceEnumerator> Enumerator(const std::string& tree,
     if (jacks.reads != nullptr) ++*jacks.reads;
     return jacks.controls;
   };
+  const auto readKernelPins = [soundClass](unsigned card, unsigned address) {
+    return ReadKernelPins(soundClass.root, card, address);
+  };
+  const auto readCodecFile = [root, soundClass](unsigned card, unsigned address) {
+    if (soundClass.codecFileReads != nullptr) ++*soundClass.codecFileReads;
+    return ReadCodecFile(root, card, address);
+  };
   EXPECT_EQ(
-      CreateAlsaDeviceEnumerator(tree.front() == '/' ? tree : kFixtures + "/" + tree,
-                                 std::move(alsaCard), {askSoundServer, readJackControls},
+      CreateAlsaDeviceEnumerator(root, std::move(alsaCard),
+                                 {askSoundServer, readJackControls, readKernelPins, readCodecFile},
                                  IID_IMMDeviceEnumerator, enumerator.ReleaseAndGetVoidAddressOf()),
       S_OK);
   return enumerator;
@@ -565,6 +584,84 @@ void LayOutSofCard(const TemporaryTree& tree, const std::map<unsigned, std::stri
   for (const auto& [device, info] : pcmInfo) {
     tree.Write("card0/pcm" + std::to_string(device) + "p/info", info);
   }
+}
+
+// Every real machine whose report holds the kernel's record of its codecs' pins, laid out as
+// /sys/class/sound: each card as ALSA_CARD names it (no server), and each of its playback
+// devices' sinks with each kind of port, described as the machine's tree whose codec files hold
+// the pins the kernel uses, read without that record. Without a PCM device named, no codec file
+// is read; how many sinks still need one is printed.
+TEST(KernelPinsOfRealMachines, DescribeThePinsTheKernelUses) {
+  const std::filesystem::path root = JACKREPORT_FIXTURE_TREES "/sound-class";
+  SKIP_UNLESS_LAID_OUT(root);
+  int machines = 0, sinks = 0, sinksReadingAFile = 0, filesRead = 0;
+  for (const auto& folder : std::filesystem::directory_iterator(root)) {
+    const std::string name = folder.path().filename().string();
+    const std::string machine = JACKREPORT_FIXTURE_TREES "/machines/" + name;
+    const std::string kernelPins = JACKREPORT_FIXTURE_TREES "/kernel-pins/" + name;
+    ++machines;
+    for (const SoundCard& card : ReadSoundCards(machine)) {
+      const std::string cardName = std::to_string(card.number);
+      SCOPED_TRACE(name + ", card " + cardName);
+      int reads = 0;
+      const SoundClass soundClass{folder.path().string(), &reads};
+      const CapturedRun noServer =
+          Report(*Enumerator(machine, cardName, kNoServer, nullptr, {}, soundClass).Get());
+      const CapturedRun expected = Report(*Enumerator(kernelPins, cardName).Get());
+      EXPECT_EQ(noServer.out, expected.out);
+      EXPECT_EQ(noServer.status, expected.status);
+      const bool everyCodecRecorded = std::all_of(
+          card.codecAddresses.begin(), card.codecAddresses.end(), [&](unsigned address) {
+            return ReadKernelPins(soundClass.root, card.number, address).has_value();
+          });
+      if (everyCodecRecorded) {
+        EXPECT_EQ(reads, 0);
+      }
+
+      const std::filesystem::path cardFolder = machine + "/card" + cardName;
+      for (const auto& entry : std::filesystem::directory_iterator(cardFolder)) {
+        const std::string pcm = entry.path().filename().string();
+        if (pcm.rfind("pcm", 0) != 0 || pcm.back() != 'p') continue;
+        const unsigned device = static_cast<unsigned>(std::stoul(pcm.substr(3)));
+        for (const PortKind port : {kNoKind, kSpeakers, kHeadphones, kLine}) {
+          SCOPED_TRACE("device " + std::to_string(device) + ", port " +
+                       std::to_string(static_cast<int>(port)));
+          const DefaultSink sink{Kind::kAlsa, card.number, device, port};
+          reads = 0;
+          const CapturedRun run =
+              Report(*Enumerator(machine, std::nullopt, sink, nullptr, {}, soundClass).Get());
+          const CapturedRun want = Report(*Enumerator(kernelPins, std::nullopt, sink).Get());
+          EXPECT_EQ(run.out, want.out);
+          EXPECT_EQ(run.status, want.status);
+          ++sinks;
+          sinksReadingAFile += reads > 0;
+          filesRead += reads;
+        }
+      }
+    }
+  }
+  EXPECT_GT(machines, 0) << "no real machine's report holds the kernel's record of its pins";
+  std::cout << machines << " machines; of " << sinks << " sinks (device and port), "
+            << sinksReadingAFile << " read a codec file (" << filesRead << " files in all)\n";
+}
+
+// The HP Pavilion x360 14: its BIOS leaves pin 0x17 unconnected, the driver makes it a speaker,
+// and its owner retasked both speaker pins into one association. The kernel plays two speakers;
+// its codec file's registers show one.
+TEST(KernelPinsOfRealMachines, FollowTheDriverAndTheUsersRetasking) {
+  constexpr char kPavilion[] = "alc295-kbl-hdmi-legacy--hp-pavilion-x360-14-cd0xxx";
+  const std::string machine = JACKREPORT_FIXTURE_TREES "/machines/" + std::string(kPavilion);
+  SKIP_UNLESS_LAID_OUT(machine);
+  const SoundClass soundClass{JACKREPORT_FIXTURE_TREES "/sound-class/" + std::string(kPavilion)};
+  EXPECT_EQ(
+      Report(*Enumerator(machine, std::nullopt, kNoServer, nullptr, {}, soundClass).Get()).out,
+      R"([Device Tolopoly API]
+  Generic analog connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+  Generic analog connector : Color( 0x000000 )
+  FRONT_CENTER LOW_FREQUENCY 
+)");
+  EXPECT_EQ(Report(*Enumerator(machine).Get()).out, kSpeakerReport);
 }
 
 TEST(AlsaAudioLayerWithSoundServer, NumbersDevicesAsTheHdAudioDriverWithoutAPcmId) {

@@ -35,12 +35,12 @@ TEST(ParseCardList, FindsNoCardInAnythingElse) {
 
 // The text of a file as ReadBoundedFile hands it on, and the largest piece it came in.
 struct ReadText {
-  std::size_t handedOn;
+  std::optional<std::size_t> handedOn;
   std::string text;
   std::size_t largestPiece;
 };
 ReadText ReadWhole(const std::string& path) {
-  ReadText read{0, "", 0};
+  ReadText read{std::nullopt, "", 0};
   read.handedOn = ReadBoundedFile(path, [&](std::string_view piece) {
     read.text.append(piece);
     read.largestPiece = std::max(read.largestPiece, piece.size());
@@ -71,9 +71,12 @@ TEST(ReadBoundedFile, HandsOnNothingForWhatCannotBeRead) {
   tree.MakeFolder("folder");
   ASSERT_EQ(mkfifo(tree.Path("fifo").c_str(), 0600), 0);  // with no writer: must not hang
   tree.Write("empty", "");
-  for (const char* name : {"missing", "folder", "fifo", "empty"}) {
+  // What cannot be opened or read is told apart from an empty file.
+  for (const auto& [name, handedOn] :
+       std::vector<std::pair<const char*, std::optional<std::size_t>>>{
+           {"missing", std::nullopt}, {"folder", std::nullopt}, {"fifo", 0}, {"empty", 0}}) {
     const ReadText read = ReadWhole(tree.Path(name));
-    EXPECT_EQ(read.handedOn, 0u) << name;
+    EXPECT_EQ(read.handedOn, handedOn) << name;
     EXPECT_EQ(read.text, "") << name;
   }
 }
@@ -113,28 +116,22 @@ TEST(ReadSoundCards, FindsEachCardsCodecFilesInAddressOrder) {
   EXPECT_EQ(cards[1].codecAddresses, (std::vector<unsigned>{0, 3, 15}));
 }
 
-TEST(ReadCardCodecs, ReadsTheCodecsOfOneCardByAddress) {
+TEST(ReadCodecFile, ReadsWhatACodecFileSaysAndNothingOfWhatIsNoText) {
   TemporaryTree tree;
   const std::string pin = "Node 0x14 [Pin Complex]\n  Pin Default 0x01014010: [Jack]\n";
   tree.Write("card1/codec#0", pin);
   tree.Write("card1/codec#3",
              "\x7f"
              "ELF\x01\x01 binary, not a codec\n");
-  tree.Write("card1/codec#15", pin);
   tree.Write("card1/codec#5", "");
   tree.MakeFolder("card1/codec#4");
 
-  const std::vector<CodecPins> codecs =
-      ReadCardCodecs(tree.Path(), SoundCard{1, "PCH", true, {0, 3, 4, 5, 9, 15}});
-
-  ASSERT_EQ(codecs.size(), 3u);
-  EXPECT_EQ(codecs[0].address, 0u);
-  EXPECT_EQ(codecs[0].pins, (std::vector<PinDefault>{{0x14, 0x01014010}}));
-  EXPECT_EQ(codecs[1].address, 3u);
-  EXPECT_TRUE(codecs[1].pins.empty());
-  EXPECT_EQ(codecs[2].address, 15u);
-  EXPECT_EQ(codecs[2].pins, (std::vector<PinDefault>{{0x14, 0x01014010}}));
-  EXPECT_TRUE(ReadCardCodecs(tree.Path(), SoundCard{7, "Gone", true, {0}}).empty());
+  EXPECT_EQ(ReadCodecFile(tree.Path(), 1, 0), (CodecFacts{{{0x14, 0x01014010}}, {}}));
+  EXPECT_EQ(ReadCodecFile(tree.Path(), 1, 3), CodecFacts{});  // read: a codec without pins
+  for (const unsigned address : {4, 5, 9}) {
+    EXPECT_EQ(ReadCodecFile(tree.Path(), 1, address), std::nullopt) << address;
+  }
+  EXPECT_EQ(ReadCodecFile(tree.Path(), 7, 0), std::nullopt);
 }
 
 }  // namespace

@@ -126,7 +126,9 @@ struct FakeStream {
 //                    named so, and a stream of that group plays into it;
 //   three-sinks      client 30, which made "filter", plays into three sinks;
 //   list-errors      every list fails at once;
-//   no-lists         no list can be asked for.
+//   no-lists         no list can be asked for;
+//   silent           the lists are asked for, and never come;
+//   breaks-off       the connection fails instead of the first list (an unreadable reply).
 struct FakeGraph {
   std::string kind = Setting("FAKE_PULSE_GRAPH", "");
   std::deque<FakeSink> sinks;  // a deque: the records keep their places as it grows
@@ -211,6 +213,11 @@ std::vector<pa_sink_info*> ListedSinks() {
   return listed;
 }
 
+void SetState(pa_context* context, pa_context_state_t state) {
+  context->state = state;
+  if (context->onState != nullptr) context->onState(context, context->onStateData);
+}
+
 // Asks the loop to hand every record that `records` gives to `callback`, then the list's end; or
 // the failure the graph plays.
 template <typename Callback, typename Records>
@@ -218,8 +225,10 @@ pa_operation* List(pa_context* context, Callback callback, void* userdata, Recor
   FailIfTheDefaultIsACard();
   const std::string kind = TheGraph().kind;
   if (kind == "no-lists") return nullptr;
+  if (kind == "silent") return new pa_operation;
   context->loop->pending.push_back([=] {
     if (kind == "list-errors") return callback(context, nullptr, -1, userdata);
+    if (kind == "breaks-off") return SetState(context, PA_CONTEXT_FAILED);
     records([&](const auto* info) { callback(context, info, 0, userdata); });
     callback(context, nullptr, 1, userdata);
   });
@@ -243,11 +252,6 @@ auto StreamRecords(std::deque<FakeStream>& streams, Fill fill) {
 
 // The program's one loop.
 pa_mainloop* theLoop = nullptr;
-
-void SetState(pa_context* context, pa_context_state_t state) {
-  context->state = state;
-  if (context->onState != nullptr) context->onState(context, context->onStateData);
-}
 
 }  // namespace
 

@@ -7,6 +7,11 @@ in DEST/machines/NAME. Real machines' reports stay in SHARED: the project keeps 
 The jack controls of each machine's cards, as its report's "Alsactl output" section gives them
 (what the kernel said of each jack when the report was taken), are written in
 DEST/jack-controls/NAME/cardN, a line each: "on" or "off", the index and the name, by tabs.
+Where a machine's report holds the HD-Audio driver's sysfs files (its record of each codec's
+pins), they are laid out in DEST/sound-class/NAME as /sys/class/sound shows them, and
+DEST/kernel-pins/NAME is the machine's tree with each such codec's pins in its codec files given
+the values the kernel uses (the user's, else the driver's, else those it read at start): what a
+report of the machine must describe with its sysfs files.
 Where SHARED is absent, one line says so and only our own trees are laid out (not those that
 hold a real machine's codecs); the tests of real machines then skip."""
 
@@ -95,6 +100,32 @@ def write_jack_controls(report, machine, dest):
             f"{'on' if on else 'off'}\t{index}\t{name}\n" for name, index, on in controls))
 
 
+def pin_list(path):
+    """The pins of one of the driver's lists, "0xNN 0xXXXXXXXX" lines, as {node: default}."""
+    pins = {}
+    for line in path.read_text().splitlines() if path.is_file() else []:
+        match = re.fullmatch(r"0x([0-9a-fA-F]{1,4}) 0x([0-9a-fA-F]{8})", line)
+        if match:
+            pins[int(match.group(1), 16)] = int(match.group(2), 16)
+    return pins
+
+
+def lay_out_kernel_pins(machine, sound_class, dest):
+    """The machine's tree with the codec files of the codecs that `sound_class` keeps a record of
+    given the pins the kernel uses."""
+    shutil.copytree(machine, dest, symlinks=True)
+    for folder in sorted(sound_class.iterdir()):
+        match = re.fullmatch(r"hwC(\d+)D(\d+)", folder.name)
+        codec = dest / f"card{match.group(1)}" / f"codec#{match.group(2)}"
+        if not codec.is_file():
+            continue
+        used = pin_list(folder / "init_pin_configs")
+        for name in ("driver_pin_configs", "user_pin_configs"):
+            used.update({node: value for node, value in pin_list(folder / name).items()
+                         if node in used})
+        codec.write_text(with_defaults(codec.read_text(), used))
+
+
 def main(trees, shared, dest):
     asound = dest / "asound"
     shutil.rmtree(dest, ignore_errors=True)
@@ -109,11 +140,17 @@ def main(trees, shared, dest):
         for report in sorted((shared / corpus).iterdir()):
             if report.suffix == ".md" or not report.is_file():
                 continue
+            sound_class = dest / "sound-class" / report.name
             try:
-                alsa_info_to_asound.main(report, machines / report.name)
+                alsa_info_to_asound.main(report, machines / report.name, sound_class)
             except alsa_info_to_asound.NotAReport:
                 continue  # a fragment of a report (a sink listing, say): no machine to lay out
             write_jack_controls(report, machines / report.name, dest / "jack-controls" / report.name)
+            if any(sound_class.iterdir()):
+                lay_out_kernel_pins(machines / report.name, sound_class,
+                                    dest / "kernel-pins" / report.name)
+            else:
+                sound_class.rmdir()
     for name, report, marks in REAL_CODECS:
         fill_codecs(asound / name, machines / pathlib.Path(report).name, marks)
 

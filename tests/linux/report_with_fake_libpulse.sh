@@ -55,6 +55,11 @@ fake_run long-values "$speaker_report" FAKE_PULSE_GRAPH=long-values
 for graph in self-master mutual-masters missing-master three-sinks list-errors no-lists; do
   fake_run "$graph" "$header" FAKE_PULSE_GRAPH=$graph
 done
+# A server that goes silent or breaks off before the lists come has not answered: the report is
+# the one without a server (the lowest card, nothing plugged in), not the filter's header alone.
+for graph in silent breaks-off; do
+  fake_run "$graph" "$speaker_report" FAKE_PULSE_GRAPH=$graph
+done
 # The stand-in is what answered: without the card, the sink is no ALSA card's.
 run not-alsa "$yoga" PULSE_SERVER=unix:/nonexistent LD_LIBRARY_PATH="$library"
 expect not-alsa "$header" "" 0
