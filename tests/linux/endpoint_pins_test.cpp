@@ -536,4 +536,73 @@ INSTANTIATE_TEST_SUITE_P(Jacks, HeadphoneLabel,
                              {0xC2214020, "Headphone"},  // jack and fixed
                          }));
 
+// Which codec files can change the endpoint of a sink's device, given the kernel's record of the
+// pins (no devices known) and the PCM's id.
+struct FilesCase {
+  const char* name;
+  std::vector<CodecPins> codecs;
+  std::optional<unsigned> pcmDevice;
+  std::optional<std::string> pcmId;
+  std::vector<unsigned> files;
+};
+void PrintTo(const FilesCase& c, std::ostream* os) { *os << c.name; }
+
+class CodecFiles : public testing::TestWithParam<FilesCase> {};
+
+TEST_P(CodecFiles, AreReadOnlyWhereThePinsAndTheIdLeaveTheEndpointOpen) {
+  const FilesCase& c = GetParam();
+  EXPECT_EQ(CodecFilesThatMatter(c.codecs, c.pcmDevice, c.pcmId), c.files);
+}
+
+// Codecs as the kernel's record gives them: pins alone, their devices unknown.
+CodecPins Recorded(unsigned address, std::vector<PinDefault> pins) {
+  return {address, std::move(pins), {}, false};
+}
+const CodecPins kLineOutCodec = Recorded(0, {{0x14, kRearGreenLineOut}});
+const CodecPins kSpeakerCodec = Recorded(1, {{0x14, 0x90170110}});
+const CodecPins kHdmiCodec = Recorded(2, {{0x05, 0x18560010}, {0x06, 0x18560010}});
+const CodecPins kMarkedHdmiCodec = Recorded(3, {{0x05, 0x18560010}, {0x06, 0x18564010}});
+const CodecPins kSpdifCodec = Recorded(4, {{0x1e, 0x01452120}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, CodecFiles,
+    testing::ValuesIn(std::vector<FilesCase>{
+        {"no device: none", {kLineOutCodec, kSpeakerCodec}, std::nullopt, std::nullopt, {}},
+        {"one analog codec beside an HDMI one",
+         {kLineOutCodec, kHdmiCodec},
+         0,
+         "ALC295 Analog",
+         {}},
+        {"two analog codecs: which serves the device",
+         {kLineOutCodec, kSpeakerCodec, kHdmiCodec},
+         2,
+         "ALC233 Analog",
+         {0, 1}},
+        {"two analog codecs, one file read already",
+         {kLineOutCodec, {1, {{0x14, 0x90170110}}, {{2, PcmType::kAudio}}}},
+         2,
+         "ALC233 Analog",
+         {0}},
+        {"HDMI pins that all describe one jack", {kLineOutCodec, kHdmiCodec}, 3, "HDMI 0", {}},
+        {"HDMI pins that differ: which plays the device",
+         {kLineOutCodec, kMarkedHdmiCodec},
+         7,
+         "HDMI 1",
+         {3}},
+        {"HDMI pins that differ across codecs",
+         {kHdmiCodec, kMarkedHdmiCodec},
+         3,
+         "HDMI 0",
+         {2, 3}},
+        {"one S/PDIF codec", {kLineOutCodec, kSpdifCodec}, 1, "ALC887 Digital", {}},
+        {"a modem's device", {kLineOutCodec, kSpeakerCodec}, 6, "Si3054 Modem", {}},
+        {"no id: every codec", {kLineOutCodec, kHdmiCodec}, 0, std::nullopt, {0, 2}},
+        {"an empty id: every codec", {kLineOutCodec}, 0, "", {0}},
+        {"an id whose kind no pin has: every codec",
+         {kLineOutCodec, kHdmiCodec},
+         7,
+         "STAC92xx Digital",
+         {0, 2}},
+    }));
+
 }  // namespace

@@ -7,6 +7,7 @@ target_sources(jackreport_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/endpoint_pins_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/filter_sinks_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jack_controls_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kernel_pins_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pin_description_test.cpp
 )
 target_include_directories(jackreport_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/linux)
