@@ -13,8 +13,10 @@ of alsa-info (or a bare /proc/asound/cardN/codec#A file) from any Linux machine.
 Ends with jackreport's own exit status.
 
 It builds the release jackreport, lays REPORT out as that machine's
-/proc/asound in a temporary folder, and runs the program in a mount namespace
-of its own, where that folder stands in for this machine's /proc. It runs as
+/proc/asound (and, where REPORT holds them, its kernel's records of the codecs'
+pins as /sys/class/sound) in a temporary folder, and runs the program in a
+mount namespace of its own, where that folder stands in for this machine's
+/proc and /sys. It runs as
 root, or as an ordinary user where the system allows unprivileged user
 namespaces (Debian does).
 
@@ -79,16 +81,20 @@ work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/asound" || exit 2
+python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/asound" "$work/sound" || exit 2
 
-# In the namespace: a tmpfs over /proc holding the laid-out tree alone, an empty /dev/snd (the
-# jacks of this machine's cards say nothing of that machine's: its report is described with
-# nothing plugged in), and the program run without a sound server of the caller's.
+# In the namespace: a tmpfs over /proc holding the laid-out tree alone, one over /sys holding
+# the report's record of its codecs' pins as /sys/class/sound (that machine's kernel's pins, not
+# this one's; none when the report has no such section), an empty /dev/snd (the jacks of this
+# machine's cards say nothing of that machine's: its report is described with nothing plugged
+# in), and the program run without a sound server of the caller's.
 "${namespace[@]}" sh -c '
   mount -t tmpfs jackreport-proc /proc && mkdir /proc/asound && cp -R "$1"/. /proc/asound/ &&
+    mount -t tmpfs jackreport-sys /sys && mkdir -p /sys/class/sound &&
+    cp -R "$2"/. /sys/class/sound/ &&
     { [ ! -d /dev/snd ] || mount -t tmpfs jackreport-dev /dev/snd; } || {
     echo "'"$name"': cannot lay out the private /proc" >&2
     exit 2
   }
-  shift
-  exec env -u PULSE_SERVER -u XDG_RUNTIME_DIR "$@"' sh "$work/asound" "$jackreport"
+  shift 2
+  exec env -u PULSE_SERVER -u XDG_RUNTIME_DIR "$@"' sh "$work/asound" "$work/sound" "$jackreport"

@@ -13,7 +13,9 @@ acer_source=$machines/hda-codecs/alc888-acer-aspire-5739g
 thinkpad_source=$machines/modern-machines/alc257-sof--lenovo-thinkpad-t14s-gen2i
 # A fragment: `aplay -l` pasted alone, without the report's sections.
 aplay_source=$machines/modern-machines/sof-soundwire-lnl--lenovo-yoga-slim-7-14ill10
-for report in "$acer_source" "$thinkpad_source" "$aplay_source"; do
+# A report with the kernel's record of its pins: a speaker pin the driver made, both retasked.
+pavilion_source=$machines/modern-machines/alc295-kbl-hdmi-legacy--hp-pavilion-x360-14-cd0xxx
+for report in "$acer_source" "$thinkpad_source" "$aplay_source" "$pavilion_source"; do
   [ -f "$report" ] || { echo "SKIP: $report is not there (real machines' reports)"; exit 77; }
 done
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,7 +26,7 @@ mkdir -p "$work/shown/scripts" "$work/shown/tmp-root" "$work/shown/tmp-user"
 cp "$source_dir/scripts/report_from_alsa_info.sh" "$source_dir/scripts/alsa_info_to_asound.py" \
   "$work/shown/scripts/"
 cp "$jackreport" "$work/shown/jackreport"
-cp "$acer_source" "$thinkpad_source" "$aplay_source" "$work/shown/"
+cp "$acer_source" "$thinkpad_source" "$aplay_source" "$pavilion_source" "$work/shown/"
 chmod 755 "$work" "$work/shown"
 chmod -R a+rX "$work/shown"
 chown nobody "$work/shown/tmp-user"
@@ -46,13 +48,13 @@ script_run() {
 }
 
 # same_as_program NAME AS [VAR=VALUE...] -- REPORT: the script's report is the program's on the
-# report's machine, laid out by hand.
+# report's machine, laid out by hand with its kernel's record of the pins.
 same_as_program() {
   local name=$1 report=${*: -1}
   mkdir -p "$work/$name.tree"
-  python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/$name.tree"
+  python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/$name.tree" "$work/$name.sound"
   local -a variables=("${@:3:$#-4}")
-  run "$name.program" "$work/$name.tree" "${variables[@]}"
+  sound_class="$work/$name.sound" run "$name.program" "$work/$name.tree" "${variables[@]}"
   local program_status=$status
   script_run "$@"
   local stream
@@ -66,6 +68,7 @@ same_as_program() {
 acer=$work/shown/${acer_source##*/}
 thinkpad=$work/shown/${thinkpad_source##*/}
 aplay_only=$work/shown/${aplay_source##*/}
+pavilion=$work/shown/${pavilion_source##*/}
 # The Acer laptop's three internal speakers and headphone jack (as the README shows them), and
 # the SOF ThinkPad's analog output.
 acer_report="$header"'ATAPI connector  ATAPI internal connector : Color( 0x000000 )
@@ -135,6 +138,13 @@ for as in "${users[@]}"; do
   expect "acer-hdmi-card-$as" "$hdmi_report" "" 0
   same_as_program "thinkpad-$as" "$as" -- "$thinkpad"
   expect "thinkpad-$as" "$thinkpad_report" "" 0
+  # The two speakers its kernel plays, not the one its codec file's registers show.
+  same_as_program "pavilion-$as" "$as" -- "$pavilion"
+  expect "pavilion-$as" "$header"'  Generic analog connector : Color( 0x000000 )
+  FRONT_LEFT FRONT_RIGHT 
+  Generic analog connector : Color( 0x000000 )
+  FRONT_CENTER LOW_FREQUENCY 
+' "" 0
   same_as_program "no-such-card-$as" "$as" ALSA_CARD=7 -- "$acer"
   expect "no-such-card-$as" "" "$no_default" 1
 
