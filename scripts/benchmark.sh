@@ -2,9 +2,10 @@
 # Times the release jackreport against what a user would type instead, grep over the codec
 # file, and against the floor, a do-nothing program linked as jackreport is, on four machines
 # laid out from ../shared/hda-codecs (scripts/benchmark_inputs.py): each machine in one
-# hyperfine run, in a private /proc of its own. Prints the medians, the ratios and the peak
-# memory of jackreport and grep, and the instructions jackreport runs, which do not drift as
-# times do. Then, with a PulseAudio server of its own whose default sink is card 0 of the largest
+# hyperfine run, in a private /proc and /sys of its own, with the driver's record of the pins
+# as a live machine has it. Prints the medians, the ratios and the peak memory of jackreport and
+# grep, and the instructions jackreport runs, which do not drift as times do, with the record and
+# without it (a container without /sys, where the codec file is read). Then, with a PulseAudio server of its own whose default sink is card 0 of the largest
 # machine, and then a remap sink in front of it, jackreport against `pactl get-default-sink`,
 # which is what one would type to learn the default sink. Needs root (for the private /proc).
 set -eu
@@ -27,19 +28,24 @@ floor=$PWD/build/release/benchmark_floor
 cc -O2 -static -o "$work/peak_memory" scripts/peak_memory.c
 python3 scripts/benchmark_inputs.py "$codecs" "$work/machines" >"$work/sizes"
 
-# on_machine MACHINE COMMAND...: runs COMMAND with MACHINE's tree as /proc/asound; the process's
-# own /proc/self stays real, for valgrind.
+# on_machine MACHINE COMMAND...: runs COMMAND with MACHINE's tree as /proc/asound and, as on a
+# live machine, the driver's record of its codec's pins as /sys/class/sound; with `bare` set,
+# without that record, as in a container without /sys. The process's own /proc/self stays real,
+# for valgrind.
 on_machine() {
-  local tree=$work/machines/$1
+  local tree=$work/machines/$1 record=$work/machines/sound-class/$1
   shift
+  [ -z "${bare:-}" ] || record=
   unshare -m --propagation private bash -c '
     set -e
     mkdir -p "$1" && mount -t proc proc "$1"
     mount -t tmpfs none /proc
     ln -s "$1/$$" /proc/self
     mkdir /proc/asound && cp -R "$0"/. /proc/asound/
-    shift
-    exec "$@"' "$tree" "$work/real-proc" "$@"
+    mount -t tmpfs none /sys && mkdir -p /sys/class/sound
+    [ -z "$2" ] || cp -R "$2"/. /sys/class/sound/
+    shift 2
+    exec "$@"' "$tree" "$work/real-proc" "$record" "$@"
 }
 
 # instructions MACHINE: the instructions jackreport runs on MACHINE, as callgrind counts them:
@@ -57,7 +63,8 @@ while read -r machine bytes; do
     >/dev/null 2>"$work/hyperfine.err" || { cat "$work/hyperfine.err" >&2; exit 1; }
   jackreport_kib=$(on_machine "$machine" "$work/peak_memory" "$jackreport")
   grep_kib=$(on_machine "$machine" "$work/peak_memory" grep -A2 "Pin Default" "$codec")
-  echo "$machine $bytes $jackreport_kib $grep_kib $(instructions "$machine")" >>"$work/memory"
+  echo "$machine $bytes $jackreport_kib $grep_kib $(instructions "$machine")" \
+    "$(bare=1 instructions "$machine")" >>"$work/memory"
 done <"$work/sizes"
 
 # The sound server's row: a PulseAudio of the benchmark's own, stopped by its pid at the end.
@@ -82,7 +89,7 @@ for default in analog remap; do
       -n pactl "pactl get-default-sink" >/dev/null 2>"$work/hyperfine.err" ||
       { cat "$work/hyperfine.err" >&2; exit 1; }
   done
-  echo "$default $(instructions largest)" >>"$work/server-instructions"
+  echo "$default $(instructions largest) $(bare=1 instructions largest)" >>"$work/server-instructions"
   echo "report with the server's default sink $default:"
   on_machine largest "$jackreport"
 done
@@ -98,17 +105,19 @@ def medians(name):
             for r in json.loads((work / f"{name}.json").read_text())["results"]}
 
 print(f"{'machine':8} {'codec':>9} | {'jackreport':>10} {'grep':>8} {'floor':>8} | "
-      f"{'/grep':>5} {'/floor':>6} | {'peak KiB':>8} {'grep KiB':>8} | {'instructions':>12}")
+      f"{'/grep':>5} {'/floor':>6} | {'peak KiB':>8} {'grep KiB':>8} | {'instructions':>12} "
+      f"{'without /sys':>12}")
 for line in (work / "memory").read_text().splitlines():
-    machine, size, jackreport_kib, grep_kib, counted = line.split()
+    machine, size, jackreport_kib, grep_kib, counted, bare = line.split()
     median = medians(machine)
     print(f"{machine:8} {int(size):>9} | {median['jackreport']:>7.3f} ms {median['grep']:>5.3f} ms "
           f"{median['floor']:>5.3f} ms | {median['jackreport'] / median['grep']:>5.2f} "
           f"{median['jackreport'] / median['floor']:>6.2f} | {jackreport_kib:>8} {grep_kib:>8} | "
-          f"{counted:>12}")
+          f"{counted:>12} {bare:>12}")
 print("aims: /grep at most 1 on every machine; /floor at most 1.2 on 'largest'; peak on '1m' at "
       "most grep's and within 256 KiB of 'largest'")
-counted = dict(line.split() for line in (work / "server-instructions").read_text().splitlines())
+counted = {line.split()[0]: line.split()[1:]
+           for line in (work / "server-instructions").read_text().splitlines()}
 # A filter's sink costs one round trip more, for the lists that tell where its sound goes.
 for default, title, aim in (("analog", "a card's sink", " (aim: at most 1)"),
                             ("remap", "a filter's sink (a remap)", "")):
@@ -120,5 +129,5 @@ for default, title, aim in (("analog", "a card's sink", " (aim: at most 1)"),
     print(f"with PulseAudio's default sink {title}: jackreport {median['jackreport']:.3f} ms, "
           f"pactl get-default-sink {median['pactl']:.3f} ms, "
           f"ratio {median['jackreport'] / median['pactl']:.2f}{aim}; "
-          f"{int(counted[default]):,} instructions")
+          f"{int(counted[default][0]):,} instructions ({int(counted[default][1]):,} without /sys)")
 PY

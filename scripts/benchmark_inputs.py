@@ -7,9 +7,15 @@
   256k      the largest one, followed by widgets that are no pins, to 256 KiB
   1m        the same, to just under the program's 1 MiB bound
 
+Each machine's card also has the playback device's info, with an analog PCM's id, and, as a
+live machine has it, the HD-Audio driver's record of the codec's pins in
+FOLDER/sound-class/NAME/hwC0D0 (the codec's pins as it read them at start, no fixup, no
+retasking), to be shown as /sys/class/sound.
+
 Prints one line per machine: its name and its codec file's size in bytes."""
 
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -63,6 +69,18 @@ def main(codecs, folder):
         (card / "pcm0p").mkdir(parents=True)
         (card.parent / "cards").write_text(CARDS)
         (card / "codec#0").write_text(text)
+        (card / "pcm0p" / "info").write_text(
+            "card: 0\ndevice: 0\nsubdevice: 0\nstream: PLAYBACK\nid: ALC892 Analog\n"
+            "name: ALC892 Analog\n")
+        record = pathlib.Path(folder) / "sound-class" / name / "hwC0D0"
+        record.mkdir(parents=True)
+        (record / "init_pin_configs").write_text("".join(
+            f"0x{int(node, 16):02x} 0x{config.lower()}\n"
+            for node, config in re.findall(
+                r"^Node 0x([0-9a-fA-F]+) \[Pin Complex\].*?^  Pin Default 0x([0-9a-fA-F]{8})",
+                text, re.M | re.S)))
+        (record / "driver_pin_configs").write_text("")
+        (record / "user_pin_configs").write_text("")
         print(name, len(text.encode()))
 
 

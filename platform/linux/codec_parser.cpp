@@ -21,13 +21,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
          std::string_view::traits_type::compare(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The hex number at the start of `text`: one to eight digits, ended by the end of the text, a
 // space or a colon. Anything longer or stranger is no number of ours.
 std::optional<std::uint32_t> LeadingHex(std::string_view text) {

@@ -7,13 +7,6 @@
 
 namespace {
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "0x" and from one to `maxDigits` hex digits at the front of `text`, consuming them.
 std::optional<std::uint32_t> TakeHex(std::string_view& text, std::size_t maxDigits) {
   if (text.substr(0, 2) != "0x") return std::nullopt;

@@ -90,6 +90,14 @@ inline std::string_view WithoutCarriageReturn(std::string_view line) {
   return line;
 }
 
+// The value of a hex digit, of either case; -1 for any other character.
+inline int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // Reads a decimal number of at most `maxValue` from the front of `text`, consuming it.
 inline std::optional<unsigned> TakeDecimal(std::string_view& text, unsigned maxValue) {
   unsigned value = 0;

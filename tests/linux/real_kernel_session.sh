@@ -4,7 +4,8 @@
 # /tmp and /run). Runs jackreport as a user would: with no sound server, with ALSA_CARD naming
 # each card, and with PulseAudio's and then PipeWire's own sinks of the kernel's cards as the
 # default, with each port of card 0's sink made the active one in turn, and with filters in
-# front of that sink as the default; each run leaves
+# front of that sink as the default; some while every codec sleeps, with the verbs sent to the
+# codecs counted; and last with card 0's line out retasked as headphones. Each run leaves
 # NAME.out, NAME.err and NAME.status in RESULTS. Then it powers the machine off, within SECONDS
 # of the guest's clock.
 jackreport=$1
@@ -155,6 +156,43 @@ filters_of_modules() {
 run lowest-card
 run alsa-card-0 ALSA_CARD=0
 run alsa-card-1 ALSA_CARD=1
+run alsa-card-2 ALSA_CARD=2
+
+# --- What a report asks of the codecs, counted by the kernel's trace of the verbs sent to them.
+# The kernel suspends an idle codec after a second; each count waits until every codec sleeps.
+tracing=/sys/kernel/tracing
+mount -t tracefs tracefs "$tracing" || fail "no tracefs"
+codec_states=(/sys/bus/hdaudio/devices/hdaudioC*D*/power/runtime_status)
+# count_verbs NAME COMMAND...: COMMAND run while every codec sleeps; the verbs it made the kernel
+# send in NAME.verbs, the codecs' states after it in NAME.codecs.
+count_verbs() {
+  local name=$1
+  shift
+  wait_seconds=60 wait_for sh -c '! grep -qvx suspended "$@"' sh "${codec_states[@]}" ||
+    fail "$name: the codecs did not suspend: $(cat "${codec_states[@]}" | tr '\n' ' ')"
+  echo >"$tracing/trace"
+  echo 1 >"$tracing/events/hda/hda_send_cmd/enable"
+  "$@"
+  echo 0 >"$tracing/events/hda/hda_send_cmd/enable"
+  grep -c hda_send_cmd "$tracing/trace" >"$results/$name.verbs"
+  cat "${codec_states[@]}" >"$results/$name.codecs"
+}
+count_verbs verbs-codec-files cat '/proc/asound/card0/codec#0' '/proc/asound/card0/codec#1' >/dev/null
+count_verbs verbs-codec-file-card-2 cat '/proc/asound/card2/codec#0' >/dev/null
+count_verbs verbs-lowest-card run verbs-lowest-card
+count_verbs verbs-alsa-card-1 run verbs-alsa-card-1 ALSA_CARD=1
+count_verbs verbs-alsa-card-2 run verbs-alsa-card-2 ALSA_CARD=2
+# PulseAudio, its sink of card 2 the default, once idle: it closes the device after a second.
+start pulseaudio-idle pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+  -L module-native-protocol-unix -L "module-alsa-card device_id=2" \
+  -L "module-suspend-on-idle timeout=1"
+if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for pactl info &&
+  use_sink "$(sink_of 2 0)"; then
+  count_verbs verbs-pulseaudio-card-2 run verbs-pulseaudio-card-2
+else
+  fail "pulseaudio with card 2 alone did not start"
+fi
+stop_started
 
 # --- PulseAudio, with its own sinks of the kernel's cards: each card's profile, and card 0's
 # second analog device.
@@ -229,7 +267,7 @@ wait_for_card_sinks() {
 }
 
 start_pipewire "$XDG_RUNTIME_DIR/bus"
-if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for_card_sinks 2; then
+if wait_for test -S "$XDG_RUNTIME_DIR/pulse/native" && wait_for_card_sinks 3; then
   pactl list sinks >"$results/pipewire-sinks.txt"
   for sink in "card-0 0 0" "card-1 1 0"; do
     read -r name card device <<<"$sink"
@@ -283,5 +321,15 @@ else
 fi
 stop_started
 udevadm control --exit 2>/dev/null
+
+# --- Card 0's line out retasked as front headphones, as hdajackretask does it: the user's
+# value in the driver's record, then the codec set up afresh from it (no server holds the card).
+line_out=$(awk '/^Node 0x/ { node = $2 } /Pin Default 0x00004010:/ { print node; exit }' \
+  '/proc/asound/card0/codec#0')
+echo "$line_out 0x0221401f" >/sys/class/sound/hwC0D0/user_pin_configs &&
+  echo 1 >/sys/class/sound/hwC0D0/reconfig || fail "retasked: card 0's line out could not be retasked"
+wait_for test -e '/proc/asound/card0/codec#0'
+run retasked
+cat '/proc/asound/card0/codec#0' >"$results/retasked-codec0.txt"
 
 touch "$results/done"

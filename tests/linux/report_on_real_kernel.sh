@@ -2,9 +2,10 @@
 # report_on_real_kernel.sh JACKREPORT PRINT_JACK_CONTROLS: whole runs of the native jackreport on a
 # real kernel, and what PRINT_JACK_CONTROLS reads of its cards' jack controls. A
 # virtual machine of the test's own (QEMU, under software emulation) boots the installed Debian
-# kernel with two emulated sound cards: card 0 an Intel HD-Audio controller with two codecs (line
-# out and line in; speaker and microphone), the second one's converter serving PCM device 2, and
-# card 1 an AC'97 one, which has no HD-Audio codecs. Its first process mounts this machine's root
+# kernel with three emulated sound cards: card 0 an Intel HD-Audio controller with two codecs
+# (line out and line in; speaker and microphone), the second one's converter serving PCM device 2,
+# card 1 an AC'97 one, which has no HD-Audio codecs, and card 2 another HD-Audio controller with
+# one codec (a line out). Its first process mounts this machine's root
 # read-only and runs real_kernel_session.sh from it, so the guest runs the freshly built program
 # and this machine's own sound servers on the /proc/asound that its kernel's drivers write. The
 # reports come back through a shared folder and are held against the ones written out below.
@@ -60,7 +61,7 @@ while read -r path; do
   cp "$path" "$work/initramfs/modules/"
   name=$(basename "$path")
   case $name in
-    snd-hda-intel.ko) echo "$name index=0" ;;
+    snd-hda-intel.ko) echo "$name index=0,2" ;;
     snd-intel8x0.ko) echo "$name index=1 ac97_clock=48000" ;;  # no half-minute clock probe
     *) echo "$name" ;;
   esac >>"$work/initramfs/modules/order"
@@ -77,7 +78,8 @@ while read -r module options; do
 done </modules/order
 # The cards, and the HD-Audio card's second codec, appear a moment after the modules load.
 i=0
-while ! [ -e /proc/asound/card1 ] || ! [ -e '/proc/asound/card0/codec#1' ]; do
+while ! [ -e /proc/asound/card1 ] || ! [ -e '/proc/asound/card0/codec#1' ] ||
+  ! [ -e '/proc/asound/card2/codec#0' ]; do
   [ \$i -lt 300 ] || break
   sleep 0.1
   i=\$((i + 1))
@@ -96,7 +98,7 @@ EOF
 chmod +x "$work/initramfs/init"
 (cd "$work/initramfs" && find . | sort | "$busybox" cpio -o -H newc 2>/dev/null) | gzip -1 >"$work/initramfs.gz"
 
-# --- The machine: two HD-Audio controllers, no network, the console in a file
+# --- The machine: two HD-Audio controllers and an AC'97 one, no network, the console in a file
 started=$SECONDS
 timeout "$boot_seconds" qemu-system-x86_64 -accel tcg -m 1024 -smp 2 -no-reboot \
   -display none -monitor none -serial "file:$work/console.log" -nic none \
@@ -106,6 +108,8 @@ timeout "$boot_seconds" qemu-system-x86_64 -accel tcg -m 1024 -smp 2 -no-reboot 
   -device hda-duplex,bus=hda0.0,cad=0,audiodev=silence \
   -device hda-micro,bus=hda0.0,cad=1,audiodev=silence \
   -device AC97,audiodev=silence \
+  -device intel-hda,id=hda1 \
+  -device hda-output,bus=hda1.0,cad=0,audiodev=silence \
   -virtfs local,path=/,mount_tag=host,security_model=none,readonly=on,multidevs=remap \
   -virtfs "local,path=$results,mount_tag=results,security_model=none" &
 qemu_pid=$!
@@ -180,6 +184,37 @@ grep -v $'^on\t[0-9]*\t.* Phantom Jack$' "$controls" && fail "card 0 has jack co
 expect lowest-card "$one_green_jack" "" 0
 expect alsa-card-0 "$one_green_jack" "" 0
 expect alsa-card-1 "$header" "" 0
+expect alsa-card-2 "$one_green_jack" "" 0
+
+# A report asks the codecs nothing: run while every codec is suspended, it sends no verb and
+# leaves them suspended. Reading card 0's codec files, as the program once did, shows that the
+# verbs are counted.
+verbs() { cat "$results/$1.verbs" 2>/dev/null || echo "not counted"; }
+codecs_after() { cat "$results/$1.codecs" 2>/dev/null; }
+[ "$(verbs verbs-codec-files)" -gt 0 ] 2>/dev/null ||
+  fail "reading card 0's codec files sent $(verbs verbs-codec-files) verbs: they are not counted"
+for name in verbs-lowest-card verbs-alsa-card-1 verbs-alsa-card-2 verbs-pulseaudio-card-2; do
+  [ "$(verbs "$name")" = 0 ] || fail "$name: the report sent $(verbs "$name") verbs to the codecs"
+  codecs_after "$name" | grep -qv '^suspended$' &&
+    fail "$name: codecs awake after the report: $(codecs_after "$name" | tr '\n' ' ')"
+  [ -s "$results/$name.codecs" ] || fail "$name: the codecs' states were not read"
+done
+expect verbs-lowest-card "$one_green_jack" "" 0
+expect verbs-alsa-card-1 "$header" "" 0
+expect verbs-alsa-card-2 "$one_green_jack" "" 0
+expect verbs-pulseaudio-card-2 "$one_green_jack" "" 0
+echo "verbs sent: reading card 0's codec files $(verbs verbs-codec-files), card 2's \
+$(verbs verbs-codec-file-card-2); a report on card 0 $(verbs verbs-lowest-card), on card 2 with \
+PulseAudio $(verbs verbs-pulseaudio-card-2)"
+
+# Card 0's line out retasked as front headphones, as hdajackretask does it (user_pin_configs,
+# then reconfig): the report names the headphone jack, green at the front, while the codec file
+# still shows the register's line out.
+expect retasked "$header"'front-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
+  FRONT_LEFT FRONT_RIGHT 
+' "" 0
+grep -q 'Pin Default 0x00004010:' "$results/retasked-codec0.txt" ||
+  fail "retasked: /proc no longer shows the line out; the test shows nothing of the record then"
 expect pulseaudio-card-0 "$one_green_jack" "" 0
 expect pulseaudio-card-0-device-2 "$one_green_jack" "" 0
 expect pulseaudio-card-1 "$header" "" 0
