@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
 require_packages cmake g++ make libgtest-dev googletest clang-format clang libclang-rt-dev util-linux \
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon python3 \
+  libasound2 alsa-utils \
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
   gzip dpkg-dev rpm rpmlint zip lintian man-db mandoc groff unzip \
   qemu-system-x86 linux-image-amd64 busybox-static kmod udev

@@ -248,8 +248,14 @@ class DeviceEnumerator final : public ComObject<MMDeviceEnumeratorDefaults> {
       const DefaultSink sink = AlsaCardDecides(alsaCard_)
                                    ? DefaultSink{DefaultSink::Kind::kNoServer}
                                    : sources_.askSoundServer();
+      // Without ALSA_CARD and a server, the card ALSA's own default plays to.
+      const std::optional<std::string> alsaDefaultCard =
+          !AlsaCardDecides(alsaCard_) && sink.kind == DefaultSink::Kind::kNoServer
+              ? sources_.askAlsaForDefaultCard()
+              : std::nullopt;
       std::vector<SoundCard> cards = ReadSoundCards(asoundRoot_);
-      const std::optional<DefaultOutput> output = ChooseDefaultOutput(cards, alsaCard_, sink);
+      const std::optional<DefaultOutput> output =
+          ChooseDefaultOutput(cards, alsaCard_, sink, alsaDefaultCard);
       if (!output) return E_NOTFOUND;
       OutputSource source{asoundRoot_, std::nullopt, output->pcmDevice, output->port, sources_};
       if (output->card) {

@@ -20,11 +20,14 @@ struct AudioSources {
   std::function<std::optional<std::vector<PinDefault>>(unsigned card, unsigned address)>
       readKernelPins;
   std::function<std::optional<CodecFacts>(unsigned card, unsigned address)> readCodecFile;
+  // The card ALSA's own default PCM plays to, by number or id, where its configuration says.
+  std::function<std::optional<std::string>()> askAlsaForDefaultCard;
 };
 
 // Creates the device enumerator over the tree at `asoundRoot`; `alsaCard` is the value of
 // ALSA_CARD, which chooses the default card as it does for ALSA itself. The sound server's
-// default sink is asked only when ALSA_CARD does not decide, and the card's jack controls are
+// default sink is asked only when ALSA_CARD does not decide, ALSA's default card only when no
+// server has a say either, and the card's jack controls are
 // read only for an analog output whose sink names no port kind. A codec's pins are the kernel's
 // record of them where it has one, and its file is read only where that record leaves the
 // endpoint open (CodecFilesThatMatter), or where there is no record. Hands out the interface

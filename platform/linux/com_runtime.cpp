@@ -5,6 +5,7 @@
 #include <string>
 
 #include "alsa_audio_objects.h"
+#include "alsa_configuration.h"
 #include "asound_files.h"
 #include "jack_controls.h"
 #include "platform.h"
@@ -57,7 +58,9 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
   const auto readCodecFile = [](unsigned card, unsigned address) {
     return ReadCodecFile("/proc/asound", card, address);
   };
-  return CreateAlsaDeviceEnumerator(
-      "/proc/asound", alsaCard ? std::optional<std::string>(alsaCard) : std::nullopt,
-      {AskSoundServerForDefaultSink, readJackControls, readKernelPins, readCodecFile}, iid, ppv);
+  return CreateAlsaDeviceEnumerator("/proc/asound",
+                                    alsaCard ? std::optional<std::string>(alsaCard) : std::nullopt,
+                                    {AskSoundServerForDefaultSink, readJackControls, readKernelPins,
+                                     readCodecFile, AskAlsaForDefaultCard},
+                                    iid, ppv);
 }

@@ -46,11 +46,18 @@ bool AlsaCardDecides(const std::optional<std::string>& alsaCard) {
 }
 
 std::optional<unsigned> ChooseDefaultCard(const std::vector<SoundCard>& cards,
-                                          const std::optional<std::string>& alsaCard) {
+                                          const std::optional<std::string>& alsaCard,
+                                          const std::optional<std::string>& alsaDefaultCard) {
   if (AlsaCardDecides(alsaCard)) {
     const SoundCard* const named = CardNamed(cards, *alsaCard);
     if (named == nullptr || !named->hasPlayback) return std::nullopt;
     return named->number;
+  }
+  // A card that ALSA's default names but that is not there, or cannot play, leaves the choice to
+  // the lowest card, as no default would.
+  if (alsaDefaultCard) {
+    const SoundCard* const named = CardNamed(cards, *alsaDefaultCard);
+    if (named != nullptr && named->hasPlayback) return named->number;
   }
   std::optional<unsigned> lowest;
   for (const SoundCard& card : cards) {
@@ -59,9 +66,9 @@ std::optional<unsigned> ChooseDefaultCard(const std::vector<SoundCard>& cards,
   return lowest;
 }
 
-std::optional<DefaultOutput> ChooseDefaultOutput(const std::vector<SoundCard>& cards,
-                                                 const std::optional<std::string>& alsaCard,
-                                                 const DefaultSink& sink) {
+std::optional<DefaultOutput> ChooseDefaultOutput(
+    const std::vector<SoundCard>& cards, const std::optional<std::string>& alsaCard,
+    const DefaultSink& sink, const std::optional<std::string>& alsaDefaultCard) {
   if (!AlsaCardDecides(alsaCard)) {
     switch (sink.kind) {
       case DefaultSink::Kind::kNoServer:
@@ -74,7 +81,28 @@ std::optional<DefaultOutput> ChooseDefaultOutput(const std::vector<SoundCard>& c
         return DefaultOutput{sink.card, sink.device, sink.port};
     }
   }
-  const std::optional<unsigned> card = ChooseDefaultCard(cards, alsaCard);
+  const std::optional<unsigned> card = ChooseDefaultCard(cards, alsaCard, alsaDefaultCard);
   if (!card) return std::nullopt;
   return DefaultOutput{card};
+}
+
+std::optional<std::string> CardOfPcm(
+    const std::function<std::optional<PcmDefinition>(const std::string& name)>& define,
+    const std::string& name) {
+  std::optional<PcmDefinition> pcm = define(name);
+  std::vector<std::string> named = {name};
+  for (int step = 0; pcm && step < kMaxPcmSteps; ++step) {
+    if (pcm->card) return pcm->card;
+    if (!pcm->slave.empty()) {
+      pcm = PcmDefinition(pcm->slave.front());
+    } else if (pcm->slaveName) {
+      // A name met before is a loop: it plays to no card.
+      if (std::find(named.begin(), named.end(), *pcm->slaveName) != named.end()) break;
+      named.push_back(*pcm->slaveName);
+      pcm = define(named.back());
+    } else {
+      break;  // a sound server's plugin, a null PCM: no card of this machine's
+    }
+  }
+  return std::nullopt;
 }

@@ -3,6 +3,7 @@
 // lowest card that can play. Pure functions, without any file.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,12 +63,38 @@ struct DefaultOutput {
 bool AlsaCardDecides(const std::optional<std::string>& alsaCard);
 
 // The card that ALSA_CARD names (a number or an id, as ALSA reads it) when it is set, otherwise
-// the lowest-numbered card that can play; nothing when that card does not exist or cannot play.
+// the card ALSA's own default PCM plays to (`alsaDefaultCard`, by number or id) when there is
+// one and it can play, otherwise the lowest-numbered card that can play; nothing when the card
+// ALSA_CARD names does not exist or cannot play, or no card can.
 std::optional<unsigned> ChooseDefaultCard(const std::vector<SoundCard>& cards,
-                                          const std::optional<std::string>& alsaCard);
+                                          const std::optional<std::string>& alsaCard,
+                                          const std::optional<std::string>& alsaDefaultCard = {});
 
 // The default output, in this order: the card ALSA_CARD names; the sound server's default sink;
-// the lowest-numbered card that can play. Nothing when there is none.
-std::optional<DefaultOutput> ChooseDefaultOutput(const std::vector<SoundCard>& cards,
-                                                 const std::optional<std::string>& alsaCard,
-                                                 const DefaultSink& sink);
+// the card ALSA's default PCM plays to; the lowest-numbered card that can play. Nothing when
+// there is none.
+std::optional<DefaultOutput> ChooseDefaultOutput(
+    const std::vector<SoundCard>& cards, const std::optional<std::string>& alsaCard,
+    const DefaultSink& sink, const std::optional<std::string>& alsaDefaultCard = {});
+
+// One PCM's definition in ALSA's configuration, as far as it tells where the PCM plays.
+struct PcmDefinition {
+  std::string type;  // its plugin: "hw", "plug", "dmix", "pulse", ...; empty for a name alone
+  // The card it plays to: a hw PCM's card, or, for a definition that could be read no further
+  // than its arguments, its CARD argument; a number or an id.
+  std::optional<std::string> card = std::nullopt;
+  std::optional<std::string> slaveName = std::nullopt;  // the PCM it plays into, by name
+  std::vector<PcmDefinition> slave = {};  // or that PCM as a definition of its own: one at most
+};
+
+// The most steps from one PCM to the PCM it plays into that are followed to a card.
+constexpr int kMaxPcmSteps = 16;
+
+// The card the PCM `name` plays to, followed through the PCMs it plays into (a plug's, a dmix's,
+// an asym's playback side, a PCM that only names another, "hw:1,0") to one that names a card;
+// `define` gives a PCM's definition by name, or nothing where there is none. Nothing where the
+// chain ends at no card (a sound server's plugin, a null PCM), loops, or is longer than
+// kMaxPcmSteps.
+std::optional<std::string> CardOfPcm(
+    const std::function<std::optional<PcmDefinition>(const std::string& name)>& define,
+    const std::string& name);

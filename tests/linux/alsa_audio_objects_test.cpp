@@ -37,11 +37,18 @@ struct SoundClass {
   int* codecFileReads = nullptr;
 };
 
+// What ALSA's own configuration says of its default card, and how often it was asked.
+struct AlsaDefault {
+  std::optional<std::string> card;
+  int* questions = nullptr;
+};
+
 // `questions`, when given, counts how often the sound server was asked.
 ComRef<IMMDeviceEnumerator> Enumerator(const std::string& tree,
                                        std::optional<std::string> alsaCard = std::nullopt,
                                        DefaultSink serverSink = kNoServer, int* questions = nullptr,
-                                       CardJacks jacks = {}, SoundClass soundClass = {}) {
+                                       CardJacks jacks = {}, SoundClass soundClass = {},
+                                       AlsaDefault alsaDefault = {}) {
   ComRef<IMMDeviceEnumerator> enumerator;
   const std::string root = tree.front() == '/' ? tree : kFixtures + "/" + tree;
   const auto askSoundServer = [serverSink, questions] {
@@ -59,10 +66,15 @@ ComRef<IMMDeviceEnumerator> Enumerator(const std::string& tree,
     if (soundClass.codecFileReads != nullptr) ++*soundClass.codecFileReads;
     return ReadCodecFile(root, card, address);
   };
+  const auto askAlsaForDefaultCard = [alsaDefault] {
+    if (alsaDefault.questions != nullptr) ++*alsaDefault.questions;
+    return alsaDefault.card;
+  };
   EXPECT_EQ(
-      CreateAlsaDeviceEnumerator(root, std::move(alsaCard),
-                                 {askSoundServer, readJackControls, readKernelPins, readCodecFile},
-                                 IID_IMMDeviceEnumerator, enumerator.ReleaseAndGetVoidAddressOf()),
+      CreateAlsaDeviceEnumerator(
+          root, std::move(alsaCard),
+          {askSoundServer, readJackControls, readKernelPins, readCodecFile, askAlsaForDefaultCard},
+          IID_IMMDeviceEnumerator, enumerator.ReleaseAndGetVoidAddressOf()),
       S_OK);
   return enumerator;
 }
@@ -141,6 +153,32 @@ TEST(AlsaAudioLayer, FollowsAlsaCard) {
     EXPECT_EQ(named.out, kLaptopReport) << alsaCard;
     EXPECT_EQ(named.status, 0) << alsaCard;
   }
+}
+
+// ALSA's own default card decides only where neither ALSA_CARD nor a server does, and is asked
+// only then.
+TEST(AlsaAudioLayer, FollowsAlsasDefaultCardWithoutAServer) {
+  int asked = 0;
+  const AlsaDefault laptop{"1", &asked};
+  EXPECT_EQ(
+      Report(*Enumerator("laptop-and-hdmi", std::nullopt, kNoServer, nullptr, {}, {}, laptop).Get())
+          .out,
+      kLaptopReport);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(
+      Report(*Enumerator("laptop-and-hdmi", "0", kNoServer, nullptr, {}, {}, laptop).Get()).out,
+      kHdmiReport);
+  for (const DefaultSink& sink :
+       {DefaultSink{DefaultSink::Kind::kAlsa, 0, 3}, DefaultSink{DefaultSink::Kind::kNotAlsa}}) {
+    Report(*Enumerator("laptop-and-hdmi", std::nullopt, sink, nullptr, {}, {}, laptop).Get());
+  }
+  EXPECT_EQ(asked, 1);
+  // A card it names that is not there leaves the lowest card.
+  EXPECT_EQ(Report(*Enumerator("laptop-and-hdmi", std::nullopt, kNoServer, nullptr, {}, {},
+                               {"7", nullptr})
+                        .Get())
+                .out,
+            kHdmiReport);
 }
 
 TEST(AlsaAudioLayer, HasNoJackDescriptionsWithoutCodecOutputs) {

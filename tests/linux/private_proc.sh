@@ -7,6 +7,7 @@
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/home"  # the runs' home: empty, so no ALSA configuration of the caller's is read
 
 if ! unshare -m --propagation private true 2>/dev/null; then
   echo "SKIP: making a private /proc needs root (unshare -m)"
@@ -14,8 +15,8 @@ if ! unshare -m --propagation private true 2>/dev/null; then
 fi
 
 # run NAME TREE [VAR=VALUE...] [-- ARG...]: runs the program with TREE as /proc/asound (none for
-# an empty TREE) and the environment given, where neither ALSA_CARD nor a sound server of the
-# caller's own is seen; output in $work/NAME.out and .err, status in $status, seconds taken in
+# an empty TREE) and the environment given, where neither ALSA_CARD, a sound server nor an ALSA
+# configuration of the caller's own is seen (HOME is an empty folder unless given); output in $work/NAME.out and .err, status in $status, seconds taken in
 # $seconds. `output` names another file for the output; `sound_class` a folder shown as
 # /sys/class/sound (the HD-Audio driver's record of each codec's pins; none by default, as
 # this machine's is never seen); `prepare` is shell code run in the namespace first.
@@ -29,19 +30,23 @@ run() {
   # The sanitizers' run-time reads the process's own /proc/self (and LeakSanitizer /proc/PID):
   # those stay real, from a procfs of the run's own, and the program keeps the shell's pid.
   unshare -m --propagation private bash -c '
-    tree=$1 real_proc=$2 output=$3 prepare=$4 sound_class=$5; shift 5
+    tree=$1 real_proc=$2 output=$3 prepare=$4 sound_class=$5 home=$6; shift 6
     mkdir -p "$real_proc" && mount -t proc proc "$real_proc" || exit 99
     mount -t tmpfs none /proc || exit 99
     ln -s "$real_proc/$$" /proc/self && ln -s "$real_proc/$$" "/proc/$$" || exit 99
     if [ -n "$tree" ]; then mkdir /proc/asound && cp -R "$tree"/. /proc/asound/ || exit 99; fi
     # No jack control of the cards of the machine the tests run on is seen.
     if [ -d /dev/snd ]; then mount -t tmpfs none /dev/snd || exit 99; fi
-    # Nor the record its driver keeps of their codecs.
+    # Nor the record its driver keeps of their codecs, nor its ALSA configuration.
     mount -t tmpfs none /sys && mkdir -p /sys/class/sound || exit 99
+    if [ -d /etc/alsa ]; then mount -t tmpfs none /etc/alsa || exit 99; fi
+    if [ -e /etc/asound.conf ]; then mount --bind /dev/null /etc/asound.conf || exit 99; fi
     if [ -n "$sound_class" ]; then cp -R "$sound_class"/. /sys/class/sound/ || exit 99; fi
     eval "$prepare" || exit 99
-    exec env -u ALSA_CARD -u PULSE_SERVER -u XDG_RUNTIME_DIR "$@" >"$output"' \
+    exec env -u ALSA_CARD -u PULSE_SERVER -u XDG_RUNTIME_DIR -u XDG_CONFIG_HOME \
+      -u ALSA_CONFIG_PATH -u ALSA_PCM_CARD HOME="$home" "$@" >"$output"' \
     run "$tree" "$work/real-proc" "${output:-$work/$name.out}" "${prepare:-}" "${sound_class:-}" \
+    "$work/home" \
     "${variables[@]}" "$jackreport" "${arguments[@]}" 2>"$work/$name.err"
   status=$?
   seconds=$(awk "BEGIN { print $EPOCHREALTIME - $started }")
