@@ -7,12 +7,13 @@
 # grep, and the instructions jackreport runs, which do not drift as times do, with the record and
 # without it (a container without /sys, where the codec file is read). Then, with a PulseAudio server of its own whose default sink is card 0 of the largest
 # machine, and then a remap sink in front of it, jackreport against `pactl get-default-sink`,
-# which is what one would type to learn the default sink. Needs root (for the private /proc).
+# which is what one would type to learn the default sink; and without a server, with a
+# ~/.asoundrc, beside `aplay -L`. Needs root (for the private /proc).
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
 require_packages cmake g++ make libpulse-dev hyperfine python3 util-linux pulseaudio \
-  pulseaudio-utils valgrind
+  pulseaudio-utils valgrind libasound2 alsa-utils
 
 codecs=${1:-../shared/hda-codecs}
 runs=${BENCHMARK_RUNS:-1000}
@@ -67,6 +68,23 @@ while read -r machine bytes; do
     "$(bare=1 instructions "$machine")" >>"$work/memory"
 done <"$work/sizes"
 
+# ALSA's configuration's row: no server, a ~/.asoundrc naming card 0 as ALSA's default, which
+# alsa-lib is asked about; beside it `aplay -L`, which reads the same configuration to list the
+# PCMs. Both in a home of the benchmark's own, with this machine's ALSA settings hidden.
+mkdir -p "$work/alsa-home"
+printf 'defaults.pcm.card 0\ndefaults.ctl.card 0\n' >"$work/alsa-home/.asoundrc"
+with_asoundrc() {
+  on_machine largest sh -c '
+    [ ! -d /etc/alsa ] || mount -t tmpfs none /etc/alsa
+    [ ! -e /etc/asound.conf ] || mount --bind /dev/null /etc/asound.conf
+    exec env -u ALSA_CONFIG_PATH -u XDG_CONFIG_HOME HOME="$0" "$@"' "$work/alsa-home" "$@"
+}
+with_asoundrc hyperfine --shell=none --warmup 20 --runs "$((runs / 5))" --style none \
+  --export-json "$work/asoundrc.json" -n jackreport "$jackreport" -n "aplay -L" "aplay -L" \
+  >/dev/null 2>"$work/hyperfine.err" || { cat "$work/hyperfine.err" >&2; exit 1; }
+with_asoundrc valgrind --tool=callgrind --callgrind-out-file=/dev/null "$jackreport" 2>&1 \
+  >/dev/null | sed -n 's/.*Collected : //p' >"$work/asoundrc-instructions"
+
 # The sound server's row: a PulseAudio of the benchmark's own, stopped by its pid at the end.
 export XDG_RUNTIME_DIR=$work/session/runtime HOME=$work/session/home
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -116,6 +134,11 @@ for line in (work / "memory").read_text().splitlines():
           f"{counted:>12} {bare:>12}")
 print("aims: /grep at most 1 on every machine; /floor at most 1.2 on 'largest'; peak on '1m' at "
       "most grep's and within 256 KiB of 'largest'")
+asoundrc = medians("asoundrc")
+print(f"without a server, with a ~/.asoundrc: jackreport {asoundrc['jackreport']:.3f} ms, "
+      f"aplay -L {asoundrc['aplay -L']:.3f} ms, ratio "
+      f"{asoundrc['jackreport'] / asoundrc['aplay -L']:.2f}; "
+      f"{int((work / 'asoundrc-instructions').read_text()):,} instructions")
 counted = {line.split()[0]: line.split()[1:]
            for line in (work / "server-instructions").read_text().splitlines()}
 # A filter's sink costs one round trip more, for the lists that tell where its sound goes.

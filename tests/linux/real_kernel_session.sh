@@ -322,6 +322,30 @@ fi
 stop_started
 udevadm control --exit 2>/dev/null
 
+# --- ALSA's own configuration making the default another card, with no server: each form in
+# ~/.asoundrc in turn, the report, and the card that `aplay -v -D default` opens (none where
+# alsa-lib refuses the file), in NAME.aplay-card; what the form means to name, in NAME.meant.
+card_1_id=$(sed -n 's/^ *1 \[\([^ ]*\) *\]:.*/\1/p' /proc/asound/cards)
+configured() {
+  local name=$1 meant=$2 text=$3
+  printf '%s\n' "$text" >"$HOME/.asoundrc"
+  run "$name"
+  echo "$meant" >"$results/$name.meant"
+  timeout 20 aplay -v -D default -f S16_LE -c 2 -r 48000 -d 1 /dev/zero >"$results/$name.aplay" 2>&1
+  sed -n 's/.*Hardware PCM card \([0-9]*\).*/\1/p' "$results/$name.aplay" | head -n 1 \
+    >"$results/$name.aplay-card"
+  rm -f "$HOME/.asoundrc"
+}
+configured alsa-defaults-card 1 $'defaults.pcm.card 1\ndefaults.ctl.card 1'
+configured alsa-defaults-card-2 2 'defaults.pcm.card 2'
+configured alsa-hw-by-number 1 'pcm.!default { type hw card 1 }'
+configured alsa-hw-by-id 1 "pcm.!default { type hw card $card_1_id }"
+configured alsa-plug-over-hw 1 'pcm.!default { type plug slave.pcm "hw:1" }'
+configured alsa-plug-over-dmix 1 'pcm.!default { type plug slave.pcm "dmixer" }
+pcm.dmixer { type dmix ipc_key 1024 slave { pcm "hw:1,0" } }'
+configured alsa-asym 1 'pcm.!default { type asym playback.pcm "plughw:1" capture.pcm "hw:0" }'
+configured alsa-broken-file none 'pcm.!default { type hw card 1'
+
 # --- Card 0's line out retasked as front headphones, as hdajackretask does it: the user's
 # value in the driver's record, then the codec set up afresh from it (no server holds the card).
 line_out=$(awk '/^Node 0x/ { node = $2 } /Pin Default 0x00004010:/ { print node; exit }' \

@@ -207,6 +207,24 @@ echo "verbs sent: reading card 0's codec files $(verbs verbs-codec-files), card 
 $(verbs verbs-codec-file-card-2); a report on card 0 $(verbs verbs-lowest-card), on card 2 with \
 PulseAudio $(verbs verbs-pulseaudio-card-2)"
 
+# With no server and each form of ALSA's configuration in turn, the report describes the card
+# that `aplay -D default` opens (the card the form means: the test shows nothing otherwise), and
+# with a file alsa-lib refuses, the lowest card, as it opens none.
+for form in alsa-defaults-card alsa-defaults-card-2 alsa-hw-by-number alsa-hw-by-id \
+  alsa-plug-over-hw alsa-plug-over-dmix alsa-asym alsa-broken-file; do
+  opened=$(cat "$results/$form.aplay-card" 2>/dev/null)
+  meant=$(cat "$results/$form.meant" 2>/dev/null)
+  [ "${opened:-none}" = "$meant" ] || {
+    fail "$form: aplay opened card ${opened:-none}, not card $meant"
+    tail -n 5 "$results/$form.aplay"
+  }
+  described=$results/alsa-card-${opened:-none}.out
+  [ -n "$opened" ] || described=$results/lowest-card.out
+  # The dot keeps the report's last newline through $(...).
+  report=$(cat "$described" 2>/dev/null; echo .)
+  expect "$form" "${report%.}" "" 0
+done
+
 # Card 0's line out retasked as front headphones, as hdajackretask does it (user_pin_configs,
 # then reconfig): the report names the headphone jack, green at the front, while the codec file
 # still shows the register's line out.
