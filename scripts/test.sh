@@ -14,6 +14,7 @@ require_packages cmake g++ make libgtest-dev googletest clang-format clang libcl
   libasound2 alsa-utils \
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
   gzip dpkg-dev rpm rpmlint zip lintian man-db mandoc groff unzip \
+  makepkg pacman-package-manager libarchive-tools fakeroot \
   qemu-system-x86 linux-image-amd64 busybox-static kmod udev
 
 jobs=$(nproc 2>/dev/null || echo 2)
