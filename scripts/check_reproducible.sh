@@ -21,7 +21,9 @@ failures=0
 for release in "$first/dist" "$second/dist"; do
   (cd "$release" && sha256sum --quiet -c SHA256SUMS) || { echo "FAIL: $release/SHA256SUMS"; failures=1; }
 done
-if ! diff <(cd "$first/dist" && ls) <(cd "$second/dist" && ls); then
+# The Arch package's .SRCINFO among them.
+shopt -s dotglob
+if ! diff <(cd "$first/dist" && ls -A) <(cd "$second/dist" && ls -A); then
   echo "FAIL: the two releases hold different files"
   failures=1
 fi

@@ -3,9 +3,10 @@
 # servers) and on a real kernel in a virtual machine, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Windows build with its tests under Wine, the codec parser's
 # fuzz target for a bounded time, the set-up of each system the scripts know, and the release:
-# the zip, the .deb and the .rpm made as scripts/package.sh makes them, then checked as users
-# meet them, and made twice more, elsewhere, to show that it is
-# rebuilt bit for bit.
+# the source tarball, the zip, the .deb, the .rpm and the Arch package's PKGBUILD made as
+# scripts/package.sh makes them, then checked as users meet them (the Arch package built from
+# the tarball with makepkg), and made twice more, elsewhere, to show that it is rebuilt bit for
+# bit.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
@@ -46,6 +47,7 @@ bash scripts/package.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-win32/CMakeCache.txt)
 bash tests/packaging/check_debian_package.sh "dist/jackreport_${version}_amd64.deb" tests/linux/asound
 bash tests/packaging/check_rpm_package.sh "dist/jackreport-${version}-1.x86_64.rpm" tests/linux/asound
+bash tests/packaging/check_arch_package.sh dist tests/linux/asound
 # The zip as shipped, through the mingw build's test server and Wine prefix.
 bash tests/windows/report_with_test_audio_server.sh cmake/wine-run.sh \
   build/mingw/wine-test-audio-server "dist/jackreport-${version}-win32.zip" \

@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# check_rpm_package.sh RPM FIXTURES: the RPM as a user of Fedora or openSUSE meets it. rpmlint
-# finds no errors (but that it is unsigned: a release is checked against its SHA256SUMS); its
-# fields and files; then installed with rpm into a scratch root of the test's own (rpm --root,
-# without this system's packages to depend on), the installed jackreport runs on a fixture
-# machine in a private /proc (private_proc.sh). Needs root, skipped (77) otherwise.
+# check_rpm_package.sh RPM FIXTURES: the RPM as a user of Fedora or openSUSE meets it. rpmlint, with
+# the configuration Debian ships, says exactly what docs/releasing.md explains: that it is
+# unsigned (a release is checked against its SHA256SUMS), has no packager (Fedora's guidelines
+# name none) and no home page, and what that configuration and rpmlint 2.4 itself make of a
+# manual page compressed with gzip and of the MIT licence; its fields and files, the licence
+# marked as its licence and no Debian file among them; then installed with rpm into a scratch
+# root of the test's own (rpm --root, without this system's packages to depend on), the
+# installed jackreport runs on a fixture machine in a private /proc (private_proc.sh). Needs
+# root, skipped (77) otherwise.
 set -u
 rpm_file=$(realpath "$1")
 fixtures=$2
 . "$(dirname "$0")/../linux/private_proc.sh"
 
-cat >"$work/rpmlintrc" <<'RC'
-addFilter("no-signature")
-RC
-lint=$(rpmlint --rpmlintrc "$work/rpmlintrc" "$rpm_file" 2>&1)
-grep -E ': E: ' <<<"$lint" && fail "rpmlint found errors"
+lint=$(rpmlint "$rpm_file" 2>&1)
 grep -qE '[0-9]+ errors?, ' <<<"$lint" || fail "rpmlint said nothing: $lint"
+said=$(grep -E ': [EW]: ' <<<"$lint" | sed -E 's/^[^:]*: ([EW]: [^ ]+).*/\1/' | sort)
+explained='E: no-packager-tag
+E: no-signature
+W: invalid-license
+W: manpage-not-compressed
+W: no-manual-page-for-binary
+W: no-url-tag'
+[ "$said" = "$explained" ] || { fail "rpmlint: not the findings docs/releasing.md explains"; echo "$lint"; }
 
 field() { rpm -qp --queryformat "%{$1}" "$rpm_file" 2>/dev/null; }
 [ "$(field NAME)" = jackreport ] || fail "Name: $(field NAME)"
@@ -22,13 +30,25 @@ field() { rpm -qp --queryformat "%{$1}" "$rpm_file" 2>/dev/null; }
   fail "file name, Version or Release"
 [ "$(field LICENSE)" = MIT ] || fail "License: $(field LICENSE)"
 [ "$(field BUILDHOST)" = reproducible ] || fail "Build Host: $(field BUILDHOST)"
+[ "$(field SUMMARY)" = "Report the physical jacks of the default audio output" ] ||
+  fail "Summary: $(field SUMMARY)"
+[ "$(field PACKAGER)" = "(none)" ] || fail "Packager: $(field PACKAGER)"
+[ "$(field PREFIXES)" = "(none)" ] || fail "relocatable: $(field PREFIXES)"
+[ "$(rpm -qp --licensefiles "$rpm_file" 2>/dev/null)" = /usr/share/licenses/jackreport/LICENSE ] ||
+  fail "the licence is not marked as one: $(rpm -qp --licensefiles "$rpm_file" 2>/dev/null)"
+rpm -qp --changelog "$rpm_file" 2>/dev/null | grep -q "^- Release $(field VERSION):" ||
+  fail "the changelog is not the RPM's own"
 rpm -qp --requires "$rpm_file" 2>/dev/null | grep -q '^libc\.so\.6(GLIBC_' ||
   fail "the run-time dependencies on glibc were not found"
 contents=$(rpm -qlp "$rpm_file" 2>/dev/null)
 for path in /usr/bin/jackreport /usr/share/man/man1/jackreport.1.gz \
   /usr/share/doc/jackreport/README.md /usr/share/doc/jackreport/CHANGELOG.md \
-  /usr/share/doc/jackreport/copyright; do
+  /usr/share/licenses/jackreport/LICENSE; do
   grep -qxF "$path" <<<"$contents" || fail "the package has no $path"
+done
+# Debian's own files are no RPM's.
+for path in /usr/share/doc/jackreport/copyright /usr/share/doc/jackreport/changelog.gz; do
+  grep -qxF "$path" <<<"$contents" && fail "the package holds Debian's $path"
 done
 for path in /usr/share/man /usr/share/man/man1 /usr/bin; do
   grep -qxF "$path" <<<"$contents" && fail "the package owns the system's $path"
