@@ -72,6 +72,32 @@ pcm.one { type plug slave.pcm "two" }
 pcm.two { type plug slave.pcm "one" }'
 configured naming-itself lowest .asoundrc 'pcm.!default { type plug slave.pcm "default" }'
 
+# Every real machine laid out with two or more cards that can play: its highest such card named
+# by defaults.pcm.card, and by its id through a plug over "hw:ID", gives that card's report.
+machines_tried=0
+for machine in "$machines"/*/; do
+  machine=${machine%/}
+  playing=$(for card in "$machine"/card*; do
+    ls "$card" 2>/dev/null | grep -qE '^pcm[0-9]+p$' && echo "${card##*/card}"; done | sort -n)
+  [ "$(wc -l <<<"$playing")" -ge 2 ] || continue
+  last=$(tail -n 1 <<<"$playing")
+  # The first line of that number: a report that is several pasted together lists a card again.
+  id=$(sed -n "s/^ *$last \[\([^ ]*\) *\]:.*/\1/p" "$machine/cards" | head -n 1)
+  name=${machine##*/}
+  run "$name-card" "$machine" ALSA_CARD="$last"
+  wanted_status=$status
+  wanted=$(cat "$work/$name-card.out"; echo .) && wanted=${wanted%.}
+  for form in "defaults.pcm.card $last" "pcm.!default { type plug slave.pcm \"hw:$id\" }"; do
+    home=$work/homes/$name-$machines_tried-${#form}
+    mkdir -p "$home" && printf '%s\n' "$form" >"$home/.asoundrc"
+    run "$name-form" "$machine" HOME="$home"
+    expect "$name-form" "$wanted" "" "$wanted_status"
+  done
+  machines_tried=$((machines_tried + 1))
+done
+[ "$machines_tried" -gt 5 ] || fail "only $machines_tried machines have two cards that can play"
+echo "$machines_tried machines with two or more cards that can play"
+
 # alsa-lib is loaded only where a configuration of the user's (or /etc/asound.conf) can decide.
 run not-loaded "$thinkbook" LD_LIBRARY_PATH="$aborting"
 expect not-loaded "$lowest" "" 0
