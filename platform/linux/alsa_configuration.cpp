@@ -1,12 +1,12 @@
 #include "alsa_configuration.h"
 
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <string_view>
 
 #include "default_output.h"
+#include "loaded_library.h"
 
 namespace {
 
@@ -34,26 +34,21 @@ struct AlsaFunctions {
   int (*libErrorSetHandler)(ErrorHandler handler);
 };
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 // Loads alsa-lib once; it stays loaded to the end of the run, which is near.
 bool LoadAlsa(AlsaFunctions& alsa) {
   void* const library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-  return library != nullptr && Find(library, "snd_config_update_ref", alsa.configUpdateRef) &&
-         Find(library, "snd_config_unref", alsa.configUnref) &&
-         Find(library, "snd_config_search", alsa.configSearch) &&
-         Find(library, "snd_config_search_hooks", alsa.configSearchHooks) &&
-         Find(library, "snd_config_search_definition", alsa.configSearchDefinition) &&
-         Find(library, "snd_config_get_string", alsa.configGetString) &&
-         Find(library, "snd_config_get_ascii", alsa.configGetAscii) &&
-         Find(library, "snd_config_copy", alsa.configCopy) &&
-         Find(library, "snd_config_evaluate", alsa.configEvaluate) &&
-         Find(library, "snd_config_delete", alsa.configDelete) &&
-         Find(library, "snd_lib_error_set_handler", alsa.libErrorSetHandler);
+  return library != nullptr &&
+         FindFunction(library, "snd_config_update_ref", alsa.configUpdateRef) &&
+         FindFunction(library, "snd_config_unref", alsa.configUnref) &&
+         FindFunction(library, "snd_config_search", alsa.configSearch) &&
+         FindFunction(library, "snd_config_search_hooks", alsa.configSearchHooks) &&
+         FindFunction(library, "snd_config_search_definition", alsa.configSearchDefinition) &&
+         FindFunction(library, "snd_config_get_string", alsa.configGetString) &&
+         FindFunction(library, "snd_config_get_ascii", alsa.configGetAscii) &&
+         FindFunction(library, "snd_config_copy", alsa.configCopy) &&
+         FindFunction(library, "snd_config_evaluate", alsa.configEvaluate) &&
+         FindFunction(library, "snd_config_delete", alsa.configDelete) &&
+         FindFunction(library, "snd_lib_error_set_handler", alsa.libErrorSetHandler);
 }
 
 // alsa-lib writes what it refuses to standard error; the report's standard error is its own.

@@ -1,6 +1,5 @@
 #include "sound_server.h"
 
-#include <dlfcn.h>
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/mainloop.h>
@@ -16,6 +15,7 @@
 #include <string_view>
 
 #include "filter_sinks.h"
+#include "loaded_library.h"
 #include "text_lines.h"
 
 namespace {
@@ -47,39 +47,34 @@ struct PulseFunctions {
   decltype(&pa_get_library_version) getLibraryVersion;
 };
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 // Loads libpulse once; it stays loaded to the end of the run, which is near, so nothing it may
 // have left behind is ever unloaded under it. Lazily: of what it pulls in (sound-file codecs
 // among them) next to nothing is called here, and binding it all up front was a fifth of a run.
 bool LoadPulse(PulseFunctions& pa) {
   void* const library = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_LOCAL);
-  return library != nullptr && Find(library, "pa_mainloop_new", pa.mainloopNew) &&
-         Find(library, "pa_mainloop_get_api", pa.mainloopGetApi) &&
-         Find(library, "pa_mainloop_prepare", pa.mainloopPrepare) &&
-         Find(library, "pa_mainloop_poll", pa.mainloopPoll) &&
-         Find(library, "pa_mainloop_dispatch", pa.mainloopDispatch) &&
-         Find(library, "pa_mainloop_free", pa.mainloopFree) &&
-         Find(library, "pa_context_new", pa.contextNew) &&
-         Find(library, "pa_context_set_state_callback", pa.contextSetStateCallback) &&
-         Find(library, "pa_context_connect", pa.contextConnect) &&
-         Find(library, "pa_context_get_state", pa.contextGetState) &&
-         Find(library, "pa_context_is_local", pa.contextIsLocal) &&
-         Find(library, "pa_context_get_server_info", pa.contextGetServerInfo) &&
-         Find(library, "pa_context_get_sink_info_by_name", pa.contextGetSinkInfoByName) &&
-         Find(library, "pa_context_get_sink_info_list", pa.contextGetSinkInfoList) &&
-         Find(library, "pa_context_get_sink_input_info_list", pa.contextGetSinkInputInfoList) &&
-         Find(library, "pa_context_get_source_output_info_list",
-              pa.contextGetSourceOutputInfoList) &&
-         Find(library, "pa_context_disconnect", pa.contextDisconnect) &&
-         Find(library, "pa_context_unref", pa.contextUnref) &&
-         Find(library, "pa_operation_unref", pa.operationUnref) &&
-         Find(library, "pa_proplist_gets", pa.proplistGets) &&
-         Find(library, "pa_get_library_version", pa.getLibraryVersion);
+  return library != nullptr && FindFunction(library, "pa_mainloop_new", pa.mainloopNew) &&
+         FindFunction(library, "pa_mainloop_get_api", pa.mainloopGetApi) &&
+         FindFunction(library, "pa_mainloop_prepare", pa.mainloopPrepare) &&
+         FindFunction(library, "pa_mainloop_poll", pa.mainloopPoll) &&
+         FindFunction(library, "pa_mainloop_dispatch", pa.mainloopDispatch) &&
+         FindFunction(library, "pa_mainloop_free", pa.mainloopFree) &&
+         FindFunction(library, "pa_context_new", pa.contextNew) &&
+         FindFunction(library, "pa_context_set_state_callback", pa.contextSetStateCallback) &&
+         FindFunction(library, "pa_context_connect", pa.contextConnect) &&
+         FindFunction(library, "pa_context_get_state", pa.contextGetState) &&
+         FindFunction(library, "pa_context_is_local", pa.contextIsLocal) &&
+         FindFunction(library, "pa_context_get_server_info", pa.contextGetServerInfo) &&
+         FindFunction(library, "pa_context_get_sink_info_by_name", pa.contextGetSinkInfoByName) &&
+         FindFunction(library, "pa_context_get_sink_info_list", pa.contextGetSinkInfoList) &&
+         FindFunction(library, "pa_context_get_sink_input_info_list",
+                      pa.contextGetSinkInputInfoList) &&
+         FindFunction(library, "pa_context_get_source_output_info_list",
+                      pa.contextGetSourceOutputInfoList) &&
+         FindFunction(library, "pa_context_disconnect", pa.contextDisconnect) &&
+         FindFunction(library, "pa_context_unref", pa.contextUnref) &&
+         FindFunction(library, "pa_operation_unref", pa.operationUnref) &&
+         FindFunction(library, "pa_proplist_gets", pa.proplistGets) &&
+         FindFunction(library, "pa_get_library_version", pa.getLibraryVersion);
 }
 
 // Whether the loaded library's port records have a type: those of libpulse 14 and later do,
