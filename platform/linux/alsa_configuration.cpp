@@ -84,14 +84,19 @@ class PcmDefinitions {
 
  private:
   // The text of a node (a number as its digits), or nothing.
-  std::optional<std::string> Text(SndConfig* node, const char* key) const {
-    SndConfig* found = nullptr;
-    if (alsa_.configSearch(node, key, &found) < 0) return std::nullopt;
+  std::optional<std::string> Ascii(const SndConfig* node) const {
     char* ascii = nullptr;
-    if (alsa_.configGetAscii(found, &ascii) < 0 || ascii == nullptr) return std::nullopt;
+    if (alsa_.configGetAscii(node, &ascii) < 0 || ascii == nullptr) return std::nullopt;
     std::string text = ascii;
     std::free(ascii);
     return text;
+  }
+
+  // The text of the node's `key`, or nothing.
+  std::optional<std::string> Text(SndConfig* node, const char* key) const {
+    SndConfig* found = nullptr;
+    if (alsa_.configSearch(node, key, &found) < 0) return std::nullopt;
+    return Ascii(found);
   }
 
   PcmDefinition Convert(SndConfig* node, int depth) const {
@@ -159,12 +164,7 @@ class PcmDefinitions {
     SndConfig* evaluated = nullptr;
     if (alsa_.configCopy(&evaluated, fallback) < 0) return std::nullopt;
     std::optional<std::string> card;
-    char* ascii = nullptr;
-    if (alsa_.configEvaluate(evaluated, top_, nullptr, nullptr) >= 0 &&
-        alsa_.configGetAscii(evaluated, &ascii) >= 0 && ascii != nullptr) {
-      card = ascii;
-      std::free(ascii);
-    }
+    if (alsa_.configEvaluate(evaluated, top_, nullptr, nullptr) >= 0) card = Ascii(evaluated);
     alsa_.configDelete(evaluated);
     if (!card) return std::nullopt;
     return PcmDefinition{"", card};
