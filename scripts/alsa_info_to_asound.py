@@ -71,21 +71,39 @@ def playback_devices(lines, in_playback):
             in_playback = True
         elif "CAPTURE Hardware Devices" in line or re.search(r"\barecord -l\b", line):
             in_playback = False
-        match = re.match(r"card (\d+): (\S+) \[(.*?)\], device (\d+): (.*?)(?: \[(.*)\])?$", line)
+        match = APLAY_DEVICE.match(line)
         if (in_playback and match and within(match.group(1), MAX_CARD)
                 and within(match.group(4), MAX_PCM_DEVICE)):
             card = int(match.group(1))
             cards.setdefault(card, (match.group(2), match.group(3)))
-            playback[(card, int(match.group(4)))] = (match.group(5), match.group(6) or "")
+            playback[(card, int(match.group(4)))] = pcm_id_and_name(line[match.end():])
     return playback, cards
+
+
+# The head of an `aplay -l` device line, up to its PCM's id and name. Every part of it is ended
+# by text the part cannot hold, so matching it takes time that grows with the line, not its
+# square.
+APLAY_DEVICE = re.compile(r"card (\d+): (\S+) \[(.*?)\], device (\d+): ")
+
+
+def pcm_id_and_name(rest):
+    """A device line's "PCM_ID [PCM_NAME]": the name is in the brackets that end the line,
+    opened by the first " [" (an id holds none); without them the whole is the id."""
+    opening = rest.find(" [")
+    if rest.endswith("]") and opening >= 0:
+        return rest[:opening], rest[opening + 2:-1]
+    return rest, ""
 
 
 def card_list(lines):
     """The cards of a /proc/asound/cards text, " N [ID    ]: DRIVER - NAME" lines, as (number, id,
-    driver); lines with a number beyond the kernel's count as none."""
+    driver); lines with a number beyond the kernel's count as none. The kernel right-aligns the
+    number in two columns and indents the long name's line by 22 spaces, so only a line with at
+    most one space before its number names a card: a long name that reads like a card line names
+    none."""
     cards = []
     for line in lines:
-        match = re.match(r"\s*(\d+) \[([^]]*)\]: (\S+)", line)
+        match = re.match(r" ?(\d+) \[([^]]*)\]: (\S+)", line)
         if match and within(match.group(1), MAX_CARD):
             cards.append((int(match.group(1)), match.group(2).strip(), match.group(3)))
     return cards

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs every test: the native suite with whole runs in a private /proc (also with real sound
 # servers) and on a real kernel in a virtual machine, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Windows build with its tests under Wine, the codec parser's
-# fuzz target for a bounded time, the set-up of each system the scripts know, and the release:
-# the source tarball, the zip, the .deb, the .rpm and the Arch package's PKGBUILD made as
-# scripts/package.sh makes them, then checked as users meet them (the Arch package built from
-# the tarball with makepkg), and made twice more, elsewhere, to show that it is rebuilt bit for
-# bit.
+# UndefinedBehaviorSanitizer, the Windows build with its tests under Wine, the fuzz targets of
+# the parsers and rules for a bounded time, the set-up of each system the scripts know, and the
+# release: the source tarball, the zip, the .deb, the .rpm and the Arch package's PKGBUILD made
+# as scripts/package.sh makes them, then checked as users meet them (the Arch package built
+# from the tarball with makepkg), and made twice more, elsewhere, to show that it is rebuilt bit
+# for bit.
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh

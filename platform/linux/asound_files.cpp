@@ -23,7 +23,8 @@ std::string CardFolder(const std::string& asoundRoot, unsigned card) {
 }
 
 std::optional<SoundCard> ParseCardLine(std::string_view line) {
-  line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+  // "%2i [": at most one space before the number; a long name's line has 22.
+  if (line.substr(0, 1) == " ") line.remove_prefix(1);
   const std::optional<unsigned> number = TakeDecimal(line, kMaxCardNumber);
   if (!number) return std::nullopt;
   line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
@@ -69,34 +70,63 @@ char AddCardOfLine(std::vector<SoundCard>& cards, std::string_view line) {
   return LineSplitter::kAnyLine;
 }
 
+// The id a line of a PCM's info text gives, "id: ...".
+std::optional<std::string_view> PcmIdOfLine(std::string_view line) {
+  constexpr std::string_view kIdPrefix = "id: ";
+  line = WithoutCarriageReturn(line);
+  if (line.substr(0, kIdPrefix.size()) != kIdPrefix) return std::nullopt;
+  return line.substr(kIdPrefix.size());
+}
+
+// Keeps the first id of the lines it is handed.
+struct PcmIdOfLines {
+  std::optional<std::string>& id;
+  char operator()(std::string_view line) const {
+    if (!id) {
+      if (const std::optional<std::string_view> found = PcmIdOfLine(line)) id = std::string(*found);
+    }
+    return LineSplitter::kAnyLine;
+  }
+};
+
 // Hands every line of the file, read as ReadBoundedFile reads it, to `takeLine`, which returns
-// what LineSplitter needs to know of the lines it wants next.
+// what LineSplitter needs to know of the lines it wants next; a last line the bound cut is not
+// handed on.
 template <typename TakeLine>
 void ReadFileLines(const std::string& path, TakeLine takeLine) {
   LineSplitter lines;
-  ReadBoundedFile(path, [&](std::string_view piece) { lines.Feed(piece, takeLine); });
-  lines.Finish(takeLine);
+  const std::optional<BoundedRead> read =
+      ReadBoundedFile(path, [&](std::string_view piece) { lines.Feed(piece, takeLine); });
+  lines.Finish(takeLine, read ? read->end : TextEnd::kWhole);
 }
 
 }  // namespace
 
-std::optional<std::size_t> ReadBoundedFile(const std::string& path,
+std::optional<BoundedRead> ReadBoundedFile(const std::string& path,
                                            const std::function<void(std::string_view)>& takePiece) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   // Files under /proc and /sys report no size, so read until the end or the bound.
   char buffer[kReadBufferBytes];
-  std::optional<std::size_t> total = 0;
-  while (*total < kMaxAsoundFileBytes) {
-    const ssize_t got = read(fd, buffer, std::min(sizeof buffer, kMaxAsoundFileBytes - *total));
+  std::optional<BoundedRead> read = BoundedRead{0, TextEnd::kWhole};
+  while (read->bytes < kMaxAsoundFileBytes) {
+    const ssize_t got =
+        ::read(fd, buffer, std::min(sizeof buffer, kMaxAsoundFileBytes - read->bytes));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) total.reset();
+    if (got < 0) read.reset();
     if (got <= 0) break;
     takePiece(std::string_view(buffer, static_cast<std::size_t>(got)));
-    *total += static_cast<std::size_t>(got);
+    read->bytes += static_cast<std::size_t>(got);
+  }
+  // At the bound, one byte more tells whether the text goes on.
+  while (read && read->bytes == kMaxAsoundFileBytes) {
+    const ssize_t got = ::read(fd, buffer, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 0) read->end = TextEnd::kCut;
+    break;
   }
   close(fd);
-  return total;
+  return read;
 }
 
 std::vector<SoundCard> ParseCardList(std::string_view cardsText) {
@@ -119,11 +149,11 @@ std::vector<SoundCard> ReadSoundCards(const std::string& asoundRoot) {
 std::optional<CodecFacts> ReadCodecFile(const std::string& asoundRoot, unsigned card,
                                         unsigned address) {
   CodecParser parser;
-  const std::optional<std::size_t> read =
+  const std::optional<BoundedRead> read =
       ReadBoundedFile(CardFolder(asoundRoot, card) + "/codec#" + std::to_string(address),
                       [&](std::string_view piece) { parser.Feed(piece); });
-  CodecFacts facts = parser.Finish();
-  if (read.value_or(0) == 0) return std::nullopt;
+  CodecFacts facts = parser.Finish(read ? read->end : TextEnd::kWhole);
+  if (!read || read->bytes == 0) return std::nullopt;
   return facts;
 }
 
@@ -135,25 +165,26 @@ std::optional<std::vector<PinDefault>> ReadKernelPins(const std::string& soundCl
   const char* const names[3] = {"init_pin_configs", "driver_pin_configs", "user_pin_configs"};
   PinConfigParser parser;
   for (int list = 0; list < 3; ++list) {
-    const std::optional<std::size_t> read =
+    const std::optional<BoundedRead> read =
         ReadBoundedFile(folder + names[list], [&](std::string_view piece) { parser.Feed(piece); });
-    lists[list] = parser.Finish();
+    lists[list] = parser.Finish(read ? read->end : TextEnd::kWhole);
     if (!read) return std::nullopt;
   }
   return KernelPinDefaults(lists[0], lists[1], lists[2]);
 }
 
+std::optional<std::string> ParsePcmId(std::string_view infoText, TextEnd end) {
+  std::optional<std::string> id;
+  LineSplitter lines;
+  lines.Feed(infoText, PcmIdOfLines{id});
+  lines.Finish(PcmIdOfLines{id}, end);
+  return id;
+}
+
 std::optional<std::string> ReadPcmId(const std::string& asoundRoot, unsigned card,
                                      unsigned device) {
-  constexpr std::string_view kIdPrefix = "id: ";
   std::optional<std::string> id;
   ReadFileLines(CardFolder(asoundRoot, card) + "/pcm" + std::to_string(device) + "p/info",
-                [&id, kIdPrefix](std::string_view line) {
-                  line = WithoutCarriageReturn(line);
-                  if (!id && line.substr(0, kIdPrefix.size()) == kIdPrefix) {
-                    id = std::string(line.substr(kIdPrefix.size()));
-                  }
-                  return LineSplitter::kAnyLine;
-                });
+                PcmIdOfLines{id});
   return id;
 }

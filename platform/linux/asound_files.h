@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "default_output.h"
+#include "text_lines.h"
 
 // No file read here is taken beyond this size; a longer one is read up to it. Real codec files
 // are tens of kilobytes.
@@ -18,15 +19,28 @@ constexpr std::size_t kMaxAsoundFileBytes = 1024 * 1024;
 // read takes does not grow with the file.
 constexpr std::size_t kReadBufferBytes = 16 * 1024;
 
+// What a bounded read handed on: how many bytes, and whether the file went on past the bound,
+// so that its last line may have been cut.
+struct BoundedRead {
+  std::size_t bytes;
+  TextEnd end;
+};
+
 // Hands the file's text, up to kMaxAsoundFileBytes, to `takePiece` as it is read, in pieces of
-// at most kReadBufferBytes. Returns how many bytes it handed on; nothing when it cannot be
-// opened or a read fails (what came before is handed on).
-std::optional<std::size_t> ReadBoundedFile(const std::string& path,
+// at most kReadBufferBytes. Returns what it handed on; nothing when it cannot be opened or a read
+// fails (what came before is handed on).
+std::optional<BoundedRead> ReadBoundedFile(const std::string& path,
                                            const std::function<void(std::string_view)>& takePiece);
 
-// The cards of a /proc/asound/cards text, lines " N [id   ]: driver - name", each followed by a
-// line of its own that is passed over. Playback and codecs are left for the caller to find.
+// The cards of a /proc/asound/cards text. The kernel writes two lines a card: " N [id   ]: driver
+// - name", its number right-aligned in two columns, then the long name indented by 22 spaces.
+// Only a first line names a card, so a long name that reads like one (a USB device's own
+// strings begin it) adds none. Playback and codecs are left for the caller to find.
 std::vector<SoundCard> ParseCardList(std::string_view cardsText);
+
+// The id of a PCM device's info text (cardC/pcmDp/info): what its first "id: " line says, which
+// `aplay -l` shows; nothing when it has none, or only in a last line the bound cut.
+std::optional<std::string> ParsePcmId(std::string_view infoText, TextEnd end = TextEnd::kWhole);
 
 // The cards in `asoundRoot`, each with what its folder holds: whether it has a playback device
 // (a pcmDp folder) and which codec files.

@@ -80,8 +80,8 @@ void CodecParser::Feed(std::string_view piece) {
   lines_.Feed(piece, [this](std::string_view line) { return TakeLine(line); });
 }
 
-CodecFacts CodecParser::Finish() {
-  lines_.Finish([this](std::string_view line) { TakeLine(line); });
+CodecFacts CodecParser::Finish(TextEnd end) {
+  lines_.Finish([this](std::string_view line) { TakeLine(line); }, end);
   EndBlock();
   return std::exchange(facts_, {});
 }

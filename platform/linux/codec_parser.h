@@ -47,8 +47,9 @@ struct CodecFacts {
 class CodecParser {
  public:
   void Feed(std::string_view piece);
-  // The facts of all the text fed; the parser then starts afresh.
-  CodecFacts Finish();
+  // The facts of all the text fed (without a last line the bound cut); the parser then starts
+  // afresh.
+  CodecFacts Finish(TextEnd end = TextEnd::kWhole);
 
  private:
   enum class Block { kOther, kPin, kConverter };

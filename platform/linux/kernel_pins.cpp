@@ -40,8 +40,8 @@ void PinConfigParser::Feed(std::string_view piece) {
   lines_.Feed(piece, [this](std::string_view line) { return TakeLine(line); });
 }
 
-std::vector<PinConfig> PinConfigParser::Finish() {
-  lines_.Finish([this](std::string_view line) { TakeLine(line); });
+std::vector<PinConfig> PinConfigParser::Finish(TextEnd end) {
+  lines_.Finish([this](std::string_view line) { TakeLine(line); }, end);
   return std::exchange(pins_, {});
 }
 

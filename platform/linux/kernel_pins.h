@@ -24,8 +24,9 @@ struct PinConfig {
 class PinConfigParser {
  public:
   void Feed(std::string_view piece);
-  // The pins of all the text fed, in its order; the parser then starts afresh.
-  std::vector<PinConfig> Finish();
+  // The pins of all the text fed, in its order (without a last line the bound cut); the parser
+  // then starts afresh.
+  std::vector<PinConfig> Finish(TextEnd end = TextEnd::kWhole);
 
  private:
   char TakeLine(std::string_view line);

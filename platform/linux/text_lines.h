@@ -10,6 +10,10 @@
 #include <optional>
 #include <string_view>
 
+// How a text fed in pieces ended: at its own end, or cut by a read's bound, where its last line
+// may have been cut too.
+enum class TextEnd { kWhole, kCut };
+
 // Joins the pieces of a text into its lines, each handed on without its newline; the last line
 // need not end in one. A line longer than kMaxLineBytes is handed on as its first kMaxLineBytes
 // bytes, however the pieces cut it, so the lines handed on do not depend on the pieces, nor what
@@ -59,10 +63,14 @@ class LineSplitter {
     }
   }
 
-  // The text's last line, when it did not end in a newline; the splitter then starts afresh.
+  // The text's last line, when it did not end in a newline, unless the text was cut: a line the
+  // bound cut is not read, so a value cut short is never taken for one. The splitter then starts
+  // afresh.
   template <typename OnLine>
-  void Finish(OnLine&& onLine) {
-    if (partialSize_ > 0) onLine(std::string_view(partial_.data(), partialSize_));
+  void Finish(OnLine&& onLine, TextEnd end = TextEnd::kWhole) {
+    if (partialSize_ > 0 && end == TextEnd::kWhole) {
+      onLine(std::string_view(partial_.data(), partialSize_));
+    }
     partialSize_ = 0;
     atLineStart_ = true;
     wanted_ = kAnyLine;

@@ -1,6 +1,7 @@
-// libFuzzer target: the text parsers of the Linux audio layer, and the rules on whatever they
-// find, must take any input without crashing, hanging or reading out of bounds, and the codec
-// parser must find the same facts however its text is cut into pieces.
+// libFuzzer target: the codec parser, and the rules on whatever it finds, must take any input
+// without crashing, hanging or reading out of bounds; the parser must find the same facts however
+// its text is cut into pieces, and where the bound cut its last line, the facts of the text
+// without that line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,9 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "asound_files.h"
 #include "codec_parser.h"
 #include "default_output.h"
+#include "fuzz_input.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parser.Feed(text.substr(start, pieceSize));
   }
   if (!SameFacts(parser.Finish(), facts)) std::abort();
+  parser.Feed(text);
+  if (!SameFacts(parser.Finish(TextEnd::kCut), ParseCodecFacts(WithoutUnendedLine(text)))) {
+    std::abort();
+  }
   const std::vector<CodecPins> codecs = {{0, facts.pins, facts.outputDevices}, {1, facts.pins}};
   const unsigned device = facts.outputDevices.empty() ? 3 : facts.outputDevices.front().number;
   // The text is also a PCM's id: any bytes are only words to look for.
@@ -60,8 +65,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DescribeEndpointJacks(codecs, EndpointPins::kAnalog, device, kind);
   }
 
-  const std::vector<SoundCard> cards = ParseCardList(text);
-  ChooseDefaultCard(cards, std::nullopt);
-  ChooseDefaultCard(cards, std::string(text.substr(0, 3)));
   return 0;
 }

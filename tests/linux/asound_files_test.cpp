@@ -25,27 +25,52 @@ TEST(ParseCardList, ReadsNumbersAndIdsAndPassesOverTheSecondLines) {
       (std::vector<SoundCard>{{0, "PCH", false}, {1, "NVidia", false}, {10, "Headset", false}}));
 }
 
+TEST(ParseCardList, TakesNoCardFromALongNameThatReadsLikeACardLine) {
+  // A USB card's long name begins with the device's own strings.
+  EXPECT_EQ(ParseCardList(R"( 0 [PCH            ]: HDA-Intel - HDA Intel PCH
+                      1 [Ghost ]: HDA-Intel - Ghost
+ 2 [Device         ]: USB-Audio - USB Device
+                       3 [Ghost2 ]: USB-Audio - x
+)"),
+            (std::vector<SoundCard>{{0, "PCH", false}, {2, "Device", false}}));
+}
+
 TEST(ParseCardList, FindsNoCardInAnythingElse) {
   for (const char* text :
        {"", "--- no soundcards ---\n", " 0 PCH: no brackets\n", " 0 [PCH: no closing bracket\n",
-        "x0 [PCH ]: HDA\n", " 99999999999 [Big ]: number too large\n"}) {
+        "x0 [PCH ]: HDA\n", " 99999999999 [Big ]: number too large\n", "  1 [Indented ]: HDA\n"}) {
     EXPECT_TRUE(ParseCardList(text).empty()) << text;
   }
 }
 
-// The text of a file as ReadBoundedFile hands it on, and the largest piece it came in.
+// The text of a file as ReadBoundedFile hands it on, the largest piece it came in, and whether
+// it was cut.
 struct ReadText {
   std::optional<std::size_t> handedOn;
   std::string text;
   std::size_t largestPiece;
+  TextEnd end = TextEnd::kWhole;
 };
 ReadText ReadWhole(const std::string& path) {
   ReadText read{std::nullopt, "", 0};
-  read.handedOn = ReadBoundedFile(path, [&](std::string_view piece) {
+  const std::optional<BoundedRead> bounded = ReadBoundedFile(path, [&](std::string_view piece) {
     read.text.append(piece);
     read.largestPiece = std::max(read.largestPiece, piece.size());
   });
+  if (bounded) {
+    read.handedOn = bounded->bytes;
+    read.end = bounded->end;
+  }
   return read;
+}
+
+// A text of exactly `size` bytes of numbered lines, then `tail`.
+std::string LinesOfSize(std::size_t size, std::string_view tail = "") {
+  std::string text;
+  for (std::size_t i = 0; text.size() < size; ++i) text += std::to_string(i) + '\n';
+  text.resize(size);
+  text.back() = '\n';
+  return text.append(tail);
 }
 
 TEST(ReadBoundedFile, HandsOnAWholeFileInPiecesAndNothingBeyondTheBound) {
@@ -60,10 +85,51 @@ TEST(ReadBoundedFile, HandsOnAWholeFileInPiecesAndNothingBeyondTheBound) {
   const ReadText small = ReadWhole(tree.Path("small"));
   EXPECT_EQ(small.text, "Codec: x\n");
   EXPECT_EQ(small.handedOn, 9u);
+  EXPECT_EQ(small.end, TextEnd::kWhole);
   const ReadText read = ReadWhole(tree.Path("large"));
   EXPECT_EQ(read.handedOn, kMaxAsoundFileBytes);
   EXPECT_EQ(read.text, large.substr(0, kMaxAsoundFileBytes));
   EXPECT_EQ(read.largestPiece, kReadBufferBytes);
+  EXPECT_EQ(read.end, TextEnd::kCut);
+  // A file of exactly the bound's size is whole.
+  tree.Write("bound", LinesOfSize(kMaxAsoundFileBytes));
+  const ReadText bound = ReadWhole(tree.Path("bound"));
+  EXPECT_EQ(bound.handedOn, kMaxAsoundFileBytes);
+  EXPECT_EQ(bound.end, TextEnd::kWhole);
+}
+
+// Each reader of a file the bound cuts inside its last value: the value cut short is not read
+// (0x011 of 0x01114011), while the same line read whole is.
+TEST(BoundedReaders, ReadNoValueTheBoundCuts) {
+  TemporaryTree tree;
+  constexpr std::string_view kPin = "  Pin Default 0x01114011: [Jack] Line Out at Ext Rear";
+  const std::string node = "Node 0x14 [Pin Complex] wcaps 0x40058d: Stereo Amp-Out\n";
+  // The cut falls inside the pin's default, after "0x011".
+  const std::size_t keepPin = kPin.find("0x") + 5;
+  tree.Write("card0/codec#0", node + LinesOfSize(kMaxAsoundFileBytes - keepPin - node.size() - 1) +
+                                  "\n" + std::string(kPin) + "\n");
+  tree.Write("card0/codec#1", node + std::string(kPin) + "\n");
+  EXPECT_EQ(ReadCodecFile(tree.Path(), 0, 0), CodecFacts{});
+  EXPECT_EQ(ReadCodecFile(tree.Path(), 0, 1), (CodecFacts{{{0x14, 0x01114011}}, {}}));
+
+  constexpr std::string_view kConfig = "0x14 0x01114011";
+  for (const char* list : {"init_pin_configs", "driver_pin_configs", "user_pin_configs"}) {
+    tree.Write(std::string("hwC0D0/") + list, "0x14 0x90170110\n");
+    tree.Write(std::string("hwC0D1/") + list, "0x14 0x90170110\n");
+  }
+  tree.Write("hwC0D0/user_pin_configs",
+             LinesOfSize(kMaxAsoundFileBytes - 10) + std::string(kConfig) + "\n");
+  tree.Write("hwC0D1/user_pin_configs",
+             LinesOfSize(kMaxAsoundFileBytes - kConfig.size() - 1) + std::string(kConfig) + "\n");
+  EXPECT_EQ(ReadKernelPins(tree.Path(), 0, 0), (std::vector<PinDefault>{{0x14, 0x90170110}}));
+  EXPECT_EQ(ReadKernelPins(tree.Path(), 0, 1), (std::vector<PinDefault>{{0x14, 0x01114011}}));
+
+  constexpr std::string_view kId = "id: HDMI 0";
+  tree.Write("card0/pcm3p/info", LinesOfSize(kMaxAsoundFileBytes - 6) + std::string(kId) + "\n");
+  tree.Write("card0/pcm7p/info",
+             LinesOfSize(kMaxAsoundFileBytes - kId.size() - 1) + std::string(kId) + "\n");
+  EXPECT_EQ(ReadPcmId(tree.Path(), 0, 3), std::nullopt);
+  EXPECT_EQ(ReadPcmId(tree.Path(), 0, 7), "HDMI 0");
 }
 
 TEST(ReadBoundedFile, HandsOnNothingForWhatCannotBeRead) {
