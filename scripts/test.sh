@@ -10,7 +10,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
-require_packages cmake g++ make libgtest-dev googletest clang-format clang libclang-rt-dev util-linux \
+require_packages git cmake g++ make libgtest-dev googletest clang-format clang libclang-rt-dev util-linux \
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon python3 \
   libasound2 alsa-utils \
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \

@@ -27,11 +27,11 @@ session() {
 # The servers and their clients read the settings their packages install, never the machine's
 # own in /etc: an empty daemon.conf and client.conf for PulseAudio and libpulse (a machine's
 # default-server would send the clients elsewhere), the packages' own folders for PipeWire and
-# WirePlumber.
+# WirePlumber (start_pipewire).
 : >"$work/daemon.conf"
 : >"$work/client.conf"
 export PULSE_CONFIG=$work/daemon.conf PULSE_CLIENTCONFIG=$work/client.conf
-export PIPEWIRE_CONFIG_DIR=/usr/share/pipewire WIREPLUMBER_CONFIG_DIR=/usr/share/wireplumber
+export PIPEWIRE_CONFIG_DIR=/usr/share/pipewire
 unset PULSE_SERVER PULSE_COOKIE DBUS_SESSION_BUS_ADDRESS
 session_run() {  # session_run NAME TREE [VAR=VALUE...]: run, in the session's environment
   local name=$1 tree=$2

@@ -40,8 +40,17 @@ use_sink() {
 }
 
 # start_pipewire BUS: PipeWire with WirePlumber and its PulseAudio-compatible server, on a D-Bus
-# session bus of their own at the socket BUS, in the session's XDG_RUNTIME_DIR.
+# session bus of their own at the socket BUS, in the session's XDG_RUNTIME_DIR. WirePlumber runs
+# on its package's settings without its Bluetooth monitor, which would also load its logind
+# module: that one fails, and WirePlumber with it, where systemd's /run/systemd/seats is absent
+# (a minimal system, a container), so nothing the tests ask of the server would work there.
 start_pipewire() {
+  local settings
+  settings=$(dirname "$1")/wireplumber-settings
+  rm -rf "$settings"
+  cp -R /usr/share/wireplumber "$settings"
+  echo 'bluez_monitor.enabled = false' >"$settings/bluetooth.lua.d/80-no-bluetooth.lua"
+  export WIREPLUMBER_CONFIG_DIR=$settings
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$1
   start dbus dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS"
   wait_for test -S "$1" || fail "the session bus did not start"
