@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """alsa_info_to_asound.py REPORT FOLDER [SOUND_CLASS]: lays out the sound cards of an alsa-info
-report (or of one bare codec file) in FOLDER as /proc/asound shows them: FOLDER/cards,
+report (or of one bare codec file; `-` reads it from standard input; a report pasted with every
+line indented, as forums and mail quote it, is read as the report itself) in FOLDER as
+/proc/asound shows them: FOLDER/cards,
 FOLDER/cardN/codec#A and a FOLDER/cardN/pcmDp/info for every playback device, with the id and
 name `aplay -l` gives it. With SOUND_CLASS, the report's sysfs files of the HD-Audio driver (its
 record of each codec's pins, /sys/class/sound/hwCcDa/init_pin_configs, driver_pin_configs and
 user_pin_configs, with the rest of that folder the report holds) are laid out there as
-/sys/class/sound shows them; a report without them leaves it empty. For checking the Linux audio
+/sys/class/sound shows them; a report without them leaves it empty. `--playing FOLDER` prints
+the cards of a laid-out FOLDER that can play, lowest first, a line each: the number, the id, the
+first playback device and its PCM id, apart by tabs. For checking the Linux audio
 layer by hand on real machines' codec information, and for the benchmark."""
 
+import os
 import pathlib
 import re
 import sys
@@ -128,15 +133,44 @@ def sound_class_files(lines):
     return files
 
 
+def without_common_indent(lines):
+    """The lines without the indent that every one that is not blank begins with."""
+    indents = [line[:len(line) - len(line.lstrip(" \t"))] for line in lines if line.strip()]
+    if not indents:
+        return lines
+    common = os.path.commonprefix(indents)
+    return [line[len(common):] if line.startswith(common) else line.lstrip(" \t")
+            for line in lines]
+
+
+def playing_cards(folder):
+    """The cards a laid-out FOLDER holds that can play, lowest first, as (number, id, first
+    playback device, its PCM id)."""
+    cards = card_list((folder / "cards").read_text().splitlines())
+    playing = []
+    for number, card_id, _ in cards:
+        devices = sorted(int(pcm.name[3:-1]) for pcm in (folder / f"card{number}").glob("pcm*p")
+                         if pcm.name[3:-1].isdigit())
+        if devices:
+            info = (folder / f"card{number}" / f"pcm{devices[0]}p" / "info").read_text()
+            pcm_id = next((line[4:] for line in info.splitlines() if line.startswith("id: ")), "")
+            playing.append((number, card_id, devices[0], pcm_id))
+    return playing
+
+
 class NotAReport(Exception):
     """The report cannot be read, or holds nothing to lay out."""
 
 
 def main(report_path, folder_path, sound_class_path=None):
     try:
-        lines = pathlib.Path(report_path).read_text(errors="replace").splitlines()
+        if str(report_path) == "-":
+            lines = sys.stdin.buffer.read().decode(errors="replace").splitlines()
+        else:
+            lines = pathlib.Path(report_path).read_text(errors="replace").splitlines()
     except OSError as error:
         raise NotAReport(f"cannot read {report_path}: {error.strerror}") from error
+    lines = without_common_indent(lines)
     folder = pathlib.Path(folder_path)
 
     if lines and lines[0].startswith("Codec:"):
@@ -193,6 +227,11 @@ def main(report_path, folder_path, sound_class_path=None):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--playing":
+        # For report_from_alsa_info.sh: a laid-out folder's cards that can play, a line each.
+        for card in playing_cards(pathlib.Path(sys.argv[2])):
+            print("\t".join(str(field) for field in card))
+        sys.exit(0)
     if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     try:

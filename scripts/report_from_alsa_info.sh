@@ -9,8 +9,12 @@ usage() {
 Usage: scripts/report_from_alsa_info.sh REPORT
 
 Prints what jackreport reports on the machine that REPORT describes: the output
-of alsa-info (or a bare /proc/asound/cardN/codec#A file) from any Linux machine.
-Ends with jackreport's own exit status.
+of alsa-info (or a bare /proc/asound/cardN/codec#A file) from any Linux machine;
+REPORT - reads it from standard input, and a report pasted with every line
+indented (as forums and mail quote it) is read as the report itself. Ends with
+jackreport's own exit status. On standard error it then says which card it
+described (its number and id, and its first playback device), and names every
+other card that can play with the ALSA_CARD=N that picks it.
 
 It builds the release jackreport, lays REPORT out as that machine's
 /proc/asound (and, where REPORT holds them, its kernel's records of the codecs'
@@ -81,6 +85,11 @@ work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
+# The report from standard input is kept, so that it can be read as a file.
+if [ "$report" = - ]; then
+  cat >"$work/report" || exit 2
+  report=$work/report
+fi
 python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/asound" "$work/sound" || exit 2
 
 # In the namespace: a tmpfs over /proc holding the laid-out tree alone, one over /sys holding
@@ -98,3 +107,26 @@ python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/asound" "$
   }
   shift 2
   exec env -u PULSE_SERVER -u XDG_RUNTIME_DIR "$@"' sh "$work/asound" "$work/sound" "$jackreport"
+status=$?
+
+# Which card was described, as the program chooses it without a server: the one ALSA_CARD names
+# (one or two digits are its number, anything else its id), else the lowest that can play. None
+# where the program found none; its own message says so.
+playing=$(python3 "$source_dir/scripts/alsa_info_to_asound.py" --playing "$work/asound") || exit 2
+described=
+while IFS=$'\t' read -r number id device pcm_id; do
+  if [ -n "${ALSA_CARD:-}" ]; then
+    if [[ $ALSA_CARD =~ ^[0-9]{1,2}$ ]]; then [ "$number" -eq "$((10#$ALSA_CARD))" ]; else [ "$id" = "$ALSA_CARD" ]; fi ||
+      continue
+  fi
+  described=$number
+  echo "$name: described card $number ($id), whose first playback device is $device ($pcm_id)" >&2
+  break
+done <<<"$playing"
+if [ -n "$described" ]; then
+  while IFS=$'\t' read -r number id device pcm_id; do
+    [ "$number" = "$described" ] ||
+      echo "$name: ALSA_CARD=$number describes card $number ($id), device $device ($pcm_id)" >&2
+  done <<<"$playing"
+fi
+exit "$status"

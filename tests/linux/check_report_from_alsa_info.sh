@@ -33,7 +33,8 @@ chown nobody "$work/shown/tmp-user"
 script=$work/shown/scripts/report_from_alsa_info.sh
 
 # script_run NAME AS [VAR=VALUE...] -- REPORT: the script, as root or as "user" (nobody), its
-# output in $work/NAME.out and .err, its status in $status.
+# input from the file $input (none when unset), its output in $work/NAME.out and .err, what it
+# tells of the cards in $work/NAME.told, its status in $status.
 script_run() {
   local name=$1 as=$2
   shift 2
@@ -42,8 +43,11 @@ script_run() {
   local -a user=()
   [ "$as" = user ] && user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   "${user[@]}" env -u ALSA_CARD TMPDIR="$work/shown/tmp-$as" JACKREPORT="$work/shown/jackreport" \
-    "${variables[@]}" bash "$script" "$2" >"$work/$name.out" 2>"$work/$name.err"
+    "${variables[@]}" bash "$script" "$2" <"${input:-/dev/null}" >"$work/$name.out" 2>"$work/$name.all-err"
   status=$?
+  # What the script tells of the cards, after the program's own messages, apart from them.
+  grep -v '^report_from_alsa_info\.sh: ' "$work/$name.all-err" >"$work/$name.err"
+  grep '^report_from_alsa_info\.sh: ' "$work/$name.all-err" >"$work/$name.told"
   [ -z "$(ls -A "$work/shown/tmp-$as")" ] || fail "$name: left $(ls "$work/shown/tmp-$as")"
 }
 
@@ -63,6 +67,13 @@ same_as_program() {
       { fail "$name: not the program's standard $stream"; diff "$work/$name.program.$stream" "$work/$name.$stream"; }
   done
   [ "$status" -eq "$program_status" ] || fail "$name: exit status $status, not the program's $program_status"
+}
+
+# told NAME TEXT: what the script told of the cards, without its name in front of each line.
+told() {
+  local said
+  said=$(sed 's/^report_from_alsa_info\.sh: //' "$work/$1.told")
+  [ "$said" = "$2" ] || { fail "$1: told"; printf '%s\n--- not\n%s\n' "$said" "$2"; }
 }
 
 acer=$work/shown/${acer_source##*/}
@@ -134,8 +145,20 @@ fi
 for as in "${users[@]}"; do
   same_as_program "acer-$as" "$as" -- "$acer"
   expect "acer-$as" "$acer_report" "" 0
+  told "acer-$as" "described card 0 (Intel), whose first playback device is 0 (ALC888 Analog)
+ALSA_CARD=1 describes card 1 (NVidia), device 3 (HDMI 0)"
   same_as_program "acer-hdmi-card-$as" "$as" ALSA_CARD=1 -- "$acer"
   expect "acer-hdmi-card-$as" "$hdmi_report" "" 0
+  told "acer-hdmi-card-$as" "described card 1 (NVidia), whose first playback device is 3 (HDMI 0)
+ALSA_CARD=0 describes card 0 (Intel), device 0 (ALC888 Analog)"
+  # The report from standard input, and pasted with every line indented, is the same report.
+  for indent in "" "    " $'\t'; do
+    sed "s/^/$indent/" "$acer" >"$work/pasted"
+    input=$work/pasted script_run "acer-pasted-$as" "$as" ALSA_CARD=NVidia -- -
+    expect "acer-pasted-$as" "$hdmi_report" "" 0
+    cmp -s "$work/acer-pasted-$as.told" "$work/acer-hdmi-card-$as.told" ||
+      fail "acer-pasted-$as (indented by '$indent'): told $(cat "$work/acer-pasted-$as.told")"
+  done
   same_as_program "thinkpad-$as" "$as" -- "$thinkpad"
   expect "thinkpad-$as" "$thinkpad_report" "" 0
   # The two speakers its kernel plays, not the one its codec file's registers show.
@@ -147,6 +170,7 @@ for as in "${users[@]}"; do
 ' "" 0
   same_as_program "no-such-card-$as" "$as" ALSA_CARD=7 -- "$acer"
   expect "no-such-card-$as" "" "$no_default" 1
+  told "no-such-card-$as" ""
 
   # A machine whose card holds no HD-Audio codec is a machine like any other.
   same_as_program "soundwire-only-$as" "$as" -- "$soundwire_only"
