@@ -2,18 +2,35 @@
 # check_debian_package.sh DEB FIXTURES: the Debian package as a user meets it. Its fields; then
 # installed with dpkg -i, jackreport runs from PATH (on a fixture machine in a private /proc,
 # private_proc.sh) and `man jackreport` shows its page; then dpkg -r leaves nothing behind.
-# Installs into this system, so it needs root, and it leaves a jackreport that was installed
-# before it alone (skipped, 77).
+# The install and the removal happen in a mount namespace of the check's own, where /usr, /var
+# and /etc are overlays whose changes stay in a tmpfs: the system's own files and package
+# database are left as they were, a jackreport installed there included. Needs root (skipped,
+# 77, otherwise).
 set -u
 deb=$1
 fixtures=$2
 jackreport=jackreport  # from PATH, once installed
-. "$(dirname "$0")/../linux/private_proc.sh"
 
-if dpkg-query -W -f='${Status}' jackreport 2>/dev/null | grep -q 'ok installed'; then
-  echo "SKIP: a jackreport package is already installed here"
-  exit 77
+if [ -z "${JACKREPORT_SCRATCH_SYSTEM:-}" ]; then
+  [ "$(id -u)" -eq 0 ] || { echo "SKIP: installing a package needs root"; exit 77; }
+  before=$(sha256sum /var/lib/dpkg/status)
+  unshare --mount --propagation private bash -c '
+    set -e
+    changes=$(mktemp -d)
+    mount -t tmpfs jackreport-scratch "$changes"
+    for dir in /usr /var /etc; do
+      mkdir -p "$changes$dir/upper" "$changes$dir/work"
+      mount -t overlay jackreport-scratch \
+        -o "lowerdir=$dir,upperdir=$changes$dir/upper,workdir=$changes$dir/work" "$dir"
+    done
+    exec env JACKREPORT_SCRATCH_SYSTEM=1 bash "$0" "$@"' "$0" "$@"
+  status=$?
+  [ "$(sha256sum /var/lib/dpkg/status)" = "$before" ] ||
+    { echo "FAIL: the system's package database changed"; status=1; }
+  exit "$status"
 fi
+
+. "$(dirname "$0")/../linux/private_proc.sh"
 installed=no
 trap '[ "$installed" = no ] || dpkg -r jackreport >/dev/null; rm -rf "$work"' EXIT
 
@@ -41,6 +58,7 @@ for path in /usr/bin/jackreport /usr/share/man/man1/jackreport.1.gz \
   grep -qxF "$path" <<<"$contents" || fail "the package has no $path"
 done
 
+# A jackreport the system holds is replaced here alone.
 dpkg -i "$deb" >/dev/null || { fail "dpkg -i"; exit 1; }
 installed=yes
 [ "$(command -v jackreport)" = /usr/bin/jackreport ] || fail "jackreport is not on PATH"
