@@ -9,10 +9,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/home"  # the runs' home: empty, so no ALSA configuration of the caller's is read
 
-if ! unshare -m --propagation private true 2>/dev/null; then
-  echo "SKIP: making a private /proc needs root (unshare -m)"
-  exit 77
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/../private_namespace.sh"
+require_private_mount_namespace
 
 # run NAME TREE [VAR=VALUE...] [-- ARG...]: runs the program with TREE as /proc/asound (none for
 # an empty TREE) and the environment given, where neither ALSA_CARD, a sound server nor an ALSA

@@ -12,7 +12,8 @@ fixtures=$2
 jackreport=jackreport  # from PATH, once installed
 
 if [ -z "${JACKREPORT_SCRATCH_SYSTEM:-}" ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "SKIP: installing a package needs root"; exit 77; }
+  . "$(dirname "$0")/../private_namespace.sh"
+  require_private_mount_namespace
   before=$(sha256sum /var/lib/dpkg/status)
   unshare --mount --propagation private bash -c '
     set -e

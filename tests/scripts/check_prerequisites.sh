@@ -9,7 +9,8 @@
 # otherwise.
 set -u
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-unshare -m --propagation private true 2>/dev/null || { echo "SKIP: needs root (unshare -m)"; exit 77; }
+. "$(dirname "$0")/../private_namespace.sh"
+require_private_mount_namespace
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

@@ -5,10 +5,8 @@
 # where a sound server's ALSA plugin lacks its 32-bit half. The machine's own /etc is not
 # changed. Needs root (unshare -m); skipped otherwise.
 set -u
-if ! unshare -m --propagation private true 2>/dev/null; then
-  echo "SKIP: a private mount namespace needs root (unshare -m)"
-  exit 77
-fi
+. "$(dirname "$0")/../private_namespace.sh"
+require_private_mount_namespace
 if [ ! -d /etc/alsa/conf.d ]; then
   echo "SKIP: this machine has no /etc/alsa/conf.d to hide"
   exit 77
