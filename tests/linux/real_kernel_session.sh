@@ -245,9 +245,12 @@ mkdir -p /run/systemd/seats /run/systemd/sessions /run/systemd/users /run/system
 # tear down the node the card's first profile is still making: the card is then left without a
 # sink for good (its log says "Object activation aborted: proxy destroyed"). So a card that has
 # had no sink for 10 s is given its profile again, off and back, which makes its node afresh; on
-# a card that was only slow, that costs a moment. The wait is bounded as every other is.
+# a card that was only slow, that costs a moment. Where even that cannot help (the card's profile
+# cannot be read), the wait ends after three minutes, with the servers' state for the failure,
+# rather than at the guest's own limit: the sinks of a working guest come within seconds.
 wait_for_card_sinks() {
-  local deadline=$((SECONDS + wait_seconds)) nudged=$SECONDS card profile
+  local bound=$((wait_seconds < 180 ? wait_seconds : 180))
+  local deadline=$((SECONDS + bound)) nudged=$SECONDS card profile
   until [ "$(timeout 5 pactl list short sinks | grep -c alsa_output)" -eq "$1" ]; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     if [ $((SECONDS - nudged)) -ge 10 ]; then
