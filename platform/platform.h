@@ -7,7 +7,7 @@
 #include <mmdeviceapi.h>
 #include <windows.h>
 #else
-#include "linux/com_stand_in.h"
+#include "linux/com/com_stand_in.h"
 #endif
 
 #include "com_ref.h"

@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "codec_parser.h"
-#include "default_output.h"
+#include "endpoint_jacks.h"
 #include "fuzz_input.h"
+#include "output_kind.h"
+#include "sink_properties.h"
 
 namespace {
 
@@ -55,14 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<CodecPins> codecs = {{0, facts.pins, facts.outputDevices}, {1, facts.pins}};
   const unsigned device = facts.outputDevices.empty() ? 3 : facts.outputDevices.front().number;
   // The text is also a PCM's id: any bytes are only words to look for.
-  const EndpointPins ofDevice = PinsOfPcmDevice(codecs, device, std::string(text.substr(0, 64)));
+  const OutputKind ofDevice =
+      OutputKindOfPcmDevice(codecs, device, std::string(text.substr(0, 64)));
   // And a port's name: whatever its kind, an analog endpoint of each.
   const PortKind port = PortKindOf(text.substr(0, 64), std::nullopt);
-  for (const EndpointPins pins : {EndpointPins::kAnalogFirst, EndpointPins::kHdmi, ofDevice}) {
-    DescribeEndpointJacks(codecs, pins, device, port);
+  for (const OutputKind kind : {OutputKind::kAnalogFirst, OutputKind::kHdmi, ofDevice}) {
+    DescribeEndpointJacks(codecs, kind, device, port);
   }
   for (const PortKind kind : {PortKind::kSpeaker, PortKind::kHeadphones, PortKind::kLine}) {
-    DescribeEndpointJacks(codecs, EndpointPins::kAnalog, device, kind);
+    DescribeEndpointJacks(codecs, OutputKind::kAnalog, device, kind);
   }
 
   return 0;

@@ -14,8 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "endpoint_pins.h"
+#include "codec_files.h"
+#include "endpoint_jacks.h"
 #include "fuzz_input.h"
+#include "headphones.h"
+#include "output_kind.h"
 #include "pin_description.h"
 
 namespace {
@@ -71,17 +74,17 @@ bool SameJack(const KSJACK_DESCRIPTION& a, const KSJACK_DESCRIPTION& b) {
          a.IsConnected == b.IsConnected;
 }
 
-std::vector<PinOutput> KindsOf(EndpointPins pins) {
-  switch (pins) {
-    case EndpointPins::kAnalogFirst:
+std::vector<PinOutput> KindsOf(OutputKind kind) {
+  switch (kind) {
+    case OutputKind::kAnalogFirst:
       return {PinOutput::kAnalog, PinOutput::kSpdif, PinOutput::kOtherDigital};
-    case EndpointPins::kAnalog:
+    case OutputKind::kAnalog:
       return {PinOutput::kAnalog};
-    case EndpointPins::kSpdif:
+    case OutputKind::kSpdif:
       return {PinOutput::kSpdif};
-    case EndpointPins::kHdmi:
+    case OutputKind::kHdmi:
       return {PinOutput::kOtherDigital};
-    case EndpointPins::kNone:
+    case OutputKind::kNone:
       break;
   }
   return {};
@@ -112,15 +115,15 @@ bool JacksArePins(const std::vector<KSJACK_DESCRIPTION>& jacks,
   });
 }
 
-void CheckEndpoint(const std::vector<CodecPins>& codecs, EndpointPins pins,
+void CheckEndpoint(const std::vector<CodecPins>& codecs, OutputKind kind,
                    std::optional<unsigned> device, PortKind port,
                    const std::vector<std::string>& plugged) {
   const std::vector<KSJACK_DESCRIPTION> jacks =
-      DescribeEndpointJacks(codecs, pins, device, port, plugged);
-  std::vector<PinOutput> kinds = KindsOf(pins);
+      DescribeEndpointJacks(codecs, kind, device, port, plugged);
+  std::vector<PinOutput> kinds = KindsOf(kind);
   if (jacks.empty() != !HasPinOf(codecs, kinds)) std::abort();
   // Analog outputs come first: where a codec has one, a mixed endpoint is analog.
-  if (pins == EndpointPins::kAnalogFirst && HasPinOf(codecs, {PinOutput::kAnalog})) {
+  if (kind == OutputKind::kAnalogFirst && HasPinOf(codecs, {PinOutput::kAnalog})) {
     kinds = {PinOutput::kAnalog};
   }
   if (!jacks.empty() && !JacksArePins(jacks, codecs, kinds)) std::abort();
@@ -161,11 +164,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const EndpointPins ofDevice =
-      device ? PinsOfPcmDevice(codecs, *device, pcmId) : EndpointPins::kAnalogFirst;
-  for (const EndpointPins pins : {ofDevice, EndpointPins::kAnalogFirst, EndpointPins::kAnalog,
-                                  EndpointPins::kSpdif, EndpointPins::kHdmi, EndpointPins::kNone}) {
-    CheckEndpoint(codecs, pins, device, port, plugged);
+  const OutputKind ofDevice =
+      device ? OutputKindOfPcmDevice(codecs, *device, pcmId) : OutputKind::kAnalogFirst;
+  for (const OutputKind kind : {ofDevice, OutputKind::kAnalogFirst, OutputKind::kAnalog,
+                                OutputKind::kSpdif, OutputKind::kHdmi, OutputKind::kNone}) {
+    CheckEndpoint(codecs, kind, device, port, plugged);
   }
   return 0;
 }

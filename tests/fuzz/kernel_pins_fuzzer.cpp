@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "kernel_pins.h"
+#include "kernel_pin_defaults.h"
+#include "pin_config_parser.h"
 
 namespace {
 

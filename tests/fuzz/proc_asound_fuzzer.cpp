@@ -12,9 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "asound_files.h"
+#include "card_list_parser.h"
 #include "default_output.h"
 #include "fuzz_input.h"
+#include "pcm_info_parser.h"
 
 namespace {
 

@@ -4,9 +4,11 @@
 
 #include <ostream>
 
-#include "codec_parser.h"
-#include "default_output.h"
-#include "endpoint_pins.h"
+#include <optional>
+#include <vector>
+
+#include "audio_facts.h"
+#include "kernel_pin_defaults.h"
 
 inline bool operator==(const PinDefault& a, const PinDefault& b) {
   return a.node == b.node && a.config == b.config && a.pcmDevice == b.pcmDevice;
@@ -50,4 +52,11 @@ inline bool operator==(const JackControl& a, const JackControl& b) {
 inline void PrintTo(const JackControl& control, std::ostream* os) {
   *os << "{\"" << control.name << "\", " << control.index << ", " << (control.on ? "on" : "off")
       << "}";
+}
+
+// The pins the kernel uses, from the record a reader read (none where it read none).
+inline std::optional<std::vector<PinDefault>> UsedPins(
+    const std::optional<KernelPinRecord>& record) {
+  if (!record) return std::nullopt;
+  return KernelPinDefaults(record->init, record->driver, record->user);
 }

@@ -1,16 +1,29 @@
-# The Linux audio layer: its parser, rules and files, and its objects under the program's walk.
+# The Linux audio layer, its tests in the folders of what they test: the parsers, the rules, the
+# sources, the pipeline, and its objects under the program's walk.
 target_sources(jackreport_tests PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/alsa_audio_objects_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/asound_files_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/codec_parser_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/default_output_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/endpoint_pins_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/filter_sinks_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/jack_controls_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/kernel_pins_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pin_description_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/com/audio_objects_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parsers/card_list_parser_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parsers/codec_parser_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/parsers/sink_properties_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pipeline/audio_pipeline_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules/default_output_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules/default_sink_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules/endpoint_jacks_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules/filter_sinks_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules/kernel_pin_defaults_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules/pcm_chain_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules/pin_description_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sources/file_readers_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sources/jack_controls_test.cpp
 )
-target_include_directories(jackreport_tests PRIVATE ${PROJECT_SOURCE_DIR}/platform/linux)
+set(linux_layer ${PROJECT_SOURCE_DIR}/platform/linux)
+target_link_libraries(jackreport_tests PRIVATE jackreport_linux_rules jackreport_linux_sources)
+target_include_directories(jackreport_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}
+  ${linux_layer}/com ${linux_layer}/pipeline)
+
+# The layer's folders include only what they may.
+add_test(NAME linux_layers
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/check_layers.sh ${linux_layer})
 
 # The trees the tests run on, laid out before them: our own, and those of real machines, whose
 # reports are read from the folder beside the project when the tests run (the project keeps no
@@ -55,8 +68,7 @@ endif()
 # print_jack_controls shows what the program reads of the kernel's jack controls there.
 # Not in the sanitizers' build: the guest's minute and a half is spent once.
 add_executable(print_jack_controls ${CMAKE_CURRENT_LIST_DIR}/print_jack_controls.cpp)
-target_link_libraries(print_jack_controls PRIVATE jackreport_platform jackreport_warnings)
-target_include_directories(print_jack_controls PRIVATE ${PROJECT_SOURCE_DIR}/platform/linux)
+target_link_libraries(print_jack_controls PRIVATE jackreport_linux_sources jackreport_warnings)
 if(NOT sanitizer)
   add_test(NAME linux_report_on_real_kernel
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_on_real_kernel.sh $<TARGET_FILE:jackreport>

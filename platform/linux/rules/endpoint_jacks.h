@@ -1,0 +1,24 @@
+// Which of a card's output pins make up the endpoint of its default output, and their jacks: by
+// the kind of output, the codecs that serve its PCM device, the port the sound server plays
+// through, the plugged-in headphones and the pins' associations. A pure function.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio_facts.h"
+#include "platform.h"
+
+// The jacks of the card's output endpoint of `kind`, in the order the report lists them; none
+// when the codecs describe no such output pin. With the endpoint's PCM device, the HDMI or
+// DisplayPort pin whose block names it is the endpoint, and otherwise the codecs whose
+// converters serve it are tried before the others. An analog endpoint is the output that `port`
+// plays through, on a codec that serves the device; without a port kind, the headphones when the
+// card's jack controls say some are plugged in (`pluggedHeadphones`: the labels of those jacks,
+// whose pins are taken before the others where the labels tell them), otherwise the output that
+// plays with nothing plugged into the headphone jack.
+std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(
+    std::vector<CodecPins> codecs, OutputKind kind = OutputKind::kAnalogFirst,
+    std::optional<unsigned> pcmDevice = std::nullopt, PortKind port = PortKind::kNone,
+    const std::vector<std::string>& pluggedHeadphones = {});

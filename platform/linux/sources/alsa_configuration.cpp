@@ -1,0 +1,235 @@
+#include "alsa_configuration.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "loaded_library.h"
+
+namespace {
+
+// alsa-lib's configuration node, which it keeps opaque.
+struct SndConfig;
+using ErrorHandler = void (*)(const char* file, int line, const char* function, int error,
+                              const char* format, ...);
+
+// The few functions of alsa-lib's configuration API that are asked, as its documentation gives
+// them, found in the library at run time: most systems that read no configuration of the user's
+// never load it.
+struct AlsaFunctions {
+  int (*configUpdateRef)(SndConfig** top);
+  void (*configUnref)(SndConfig* top);
+  int (*configSearch)(SndConfig* config, const char* key, SndConfig** result);
+  int (*configSearchHooks)(SndConfig* config, const char* key, SndConfig** result);
+  int (*configSearchDefinition)(SndConfig* config, const char* base, const char* name,
+                                SndConfig** result);
+  int (*configGetString)(const SndConfig* config, const char** value);
+  int (*configGetAscii)(const SndConfig* config, char** value);
+  int (*configCopy)(SndConfig** copy, SndConfig* source);
+  int (*configEvaluate)(SndConfig* config, SndConfig* root, SndConfig* privateData,
+                        SndConfig** result);
+  int (*configDelete)(SndConfig* config);
+  int (*libErrorSetHandler)(ErrorHandler handler);
+};
+
+// Loads alsa-lib once; it stays loaded to the end of the run, which is near.
+bool LoadAlsa(AlsaFunctions& alsa) {
+  void* const library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  return library != nullptr &&
+         FindFunction(library, "snd_config_update_ref", alsa.configUpdateRef) &&
+         FindFunction(library, "snd_config_unref", alsa.configUnref) &&
+         FindFunction(library, "snd_config_search", alsa.configSearch) &&
+         FindFunction(library, "snd_config_search_hooks", alsa.configSearchHooks) &&
+         FindFunction(library, "snd_config_search_definition", alsa.configSearchDefinition) &&
+         FindFunction(library, "snd_config_get_string", alsa.configGetString) &&
+         FindFunction(library, "snd_config_get_ascii", alsa.configGetAscii) &&
+         FindFunction(library, "snd_config_copy", alsa.configCopy) &&
+         FindFunction(library, "snd_config_evaluate", alsa.configEvaluate) &&
+         FindFunction(library, "snd_config_delete", alsa.configDelete) &&
+         FindFunction(library, "snd_lib_error_set_handler", alsa.libErrorSetHandler);
+}
+
+// alsa-lib writes what it refuses to standard error; the report's standard error is its own.
+void Silently(const char*, int, const char*, int, const char*, ...) {}
+
+bool Exists(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0;
+}
+
+std::string Environment(const char* name) {
+  const char* const value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The most levels of definitions written inside one another that are read.
+constexpr int kMaxInlineDepth = 8;
+// The most names that only name another definition that are followed to one.
+constexpr int kMaxAliasSteps = 16;
+
+// The definitions of ALSA's PCMs, read from its configuration as alsa-lib expands them.
+class PcmDefinitions {
+ public:
+  PcmDefinitions(const AlsaFunctions& alsa, SndConfig* top) : alsa_(alsa), top_(top) {}
+
+  std::optional<PcmDefinition> Define(const std::string& name) const {
+    SndConfig* expanded = nullptr;
+    if (alsa_.configSearchDefinition(top_, "pcm", name.c_str(), &expanded) >= 0) {
+      PcmDefinition pcm = Convert(expanded, 0);
+      alsa_.configDelete(expanded);
+      return pcm;
+    }
+    return CardArgumentOf(name);
+  }
+
+ private:
+  // The text of a node (a number as its digits), or nothing.
+  std::optional<std::string> Ascii(const SndConfig* node) const {
+    char* ascii = nullptr;
+    if (alsa_.configGetAscii(node, &ascii) < 0 || ascii == nullptr) return std::nullopt;
+    std::string text = ascii;
+    std::free(ascii);
+    return text;
+  }
+
+  // The text of the node's `key`, or nothing.
+  std::optional<std::string> Text(SndConfig* node, const char* key) const {
+    SndConfig* found = nullptr;
+    if (alsa_.configSearch(node, key, &found) < 0) return std::nullopt;
+    return Ascii(found);
+  }
+
+  PcmDefinition Convert(SndConfig* node, int depth) const {
+    PcmDefinition pcm;
+    const char* named = nullptr;
+    if (alsa_.configGetString(node, &named) >= 0 && named != nullptr) {
+      pcm.slaveName = named;  // a definition that only names another PCM
+      return pcm;
+    }
+    pcm.type = Text(node, "type").value_or("");
+    if (pcm.type == "hw") {
+      pcm.card = Text(node, "card");
+      return pcm;
+    }
+    // Where the sound goes on: an asym's playback side, or the slave's PCM, which a slave given
+    // by name (pcm_slave.NAME) holds in its own definition.
+    SndConfig* slave = nullptr;
+    if (pcm.type == "asym") {
+      if (alsa_.configSearch(node, "playback.pcm", &slave) < 0) return pcm;
+    } else if (alsa_.configSearch(node, "slave", &slave) < 0) {
+      return pcm;
+    }
+    const char* slaveDefinition = nullptr;
+    if (pcm.type != "asym" && alsa_.configGetString(slave, &slaveDefinition) >= 0) {
+      SndConfig* expanded = nullptr;
+      if (alsa_.configSearchDefinition(top_, "pcm_slave", slaveDefinition, &expanded) < 0) {
+        return pcm;
+      }
+      FollowSlave(expanded, "pcm", depth, pcm);
+      alsa_.configDelete(expanded);
+    } else {
+      FollowSlave(slave, pcm.type == "asym" ? nullptr : "pcm", depth, pcm);
+    }
+    return pcm;
+  }
+
+  // The PCM that `slave` (or its `key`) names or defines, as the one `pcm` plays into.
+  void FollowSlave(SndConfig* slave, const char* key, int depth, PcmDefinition& pcm) const {
+    SndConfig* target = slave;
+    if (key != nullptr && alsa_.configSearch(slave, key, &target) < 0) return;
+    const char* named = nullptr;
+    if (alsa_.configGetString(target, &named) >= 0 && named != nullptr) {
+      pcm.slaveName = named;
+    } else if (depth < kMaxInlineDepth) {
+      pcm.slave.push_back(Convert(target, depth + 1));
+    }
+  }
+
+  // A definition that cannot be expanded here: ALSA's own "default" asks the cards' control
+  // devices which card-specific definition to use, which a machine laid out as a tree (or one
+  // whose devices the user may not open) does not answer. Its CARD argument still says which
+  // card it plays to: the one given after the name ("dmix:1,0", "default:CARD=1"), otherwise
+  // the argument's default, evaluated (ALSA_PCM_CARD, ALSA_CARD, defaults.pcm.card).
+  std::optional<PcmDefinition> CardArgumentOf(const std::string& name) const {
+    const std::size_t colon = name.find(':');
+    SndConfig* const raw = Unexpanded(name.substr(0, colon));
+    if (raw == nullptr) return std::nullopt;
+    if (colon != std::string::npos) {
+      if (std::optional<std::string> given = GivenCard(raw, name.substr(colon + 1))) {
+        return PcmDefinition{"", given};
+      }
+    }
+    SndConfig* fallback = nullptr;
+    if (alsa_.configSearch(raw, "@args.CARD.default", &fallback) < 0) return std::nullopt;
+    SndConfig* evaluated = nullptr;
+    if (alsa_.configCopy(&evaluated, fallback) < 0) return std::nullopt;
+    std::optional<std::string> card;
+    if (alsa_.configEvaluate(evaluated, top_, nullptr, nullptr) >= 0) card = Ascii(evaluated);
+    alsa_.configDelete(evaluated);
+    if (!card) return std::nullopt;
+    return PcmDefinition{"", card};
+  }
+
+  // The definition of the PCM `base` as written, its file loaded where a hook loads it, through
+  // the names that only name another definition ("pcm.default cards.pcm.default"); a name with
+  // a dot is a whole key, one without is the PCM's.
+  SndConfig* Unexpanded(const std::string& base) const {
+    std::string key = "pcm." + base;
+    for (int step = 0; step < kMaxAliasSteps; ++step) {
+      SndConfig* raw = nullptr;
+      if (alsa_.configSearchHooks(top_, key.c_str(), &raw) < 0) return nullptr;
+      const char* alias = nullptr;
+      if (alsa_.configGetString(raw, &alias) < 0 || alias == nullptr) return raw;
+      key = std::string_view(alias).find('.') != std::string_view::npos
+                ? std::string(alias)
+                : "pcm." + std::string(alias);
+    }
+    return nullptr;
+  }
+
+  // The CARD argument among `arguments`, "CARD=1,DEV=0" or "1,0" in the order of @args.
+  std::optional<std::string> GivenCard(SndConfig* raw, std::string_view arguments) const {
+    for (int position = 0; !arguments.empty(); ++position) {
+      const std::size_t comma = arguments.find(',');
+      std::string_view argument = arguments.substr(0, comma);
+      arguments = comma == std::string_view::npos ? "" : arguments.substr(comma + 1);
+      const std::size_t equals = argument.find('=');
+      if (equals != std::string_view::npos) {
+        if (argument.substr(0, equals) == "CARD") return std::string(argument.substr(equals + 1));
+        continue;
+      }
+      if (Text(raw, ("@args." + std::to_string(position)).c_str()) == "CARD") {
+        return std::string(argument);
+      }
+    }
+    return std::nullopt;
+  }
+
+  const AlsaFunctions& alsa_;
+  SndConfig* const top_;
+};
+
+}  // namespace
+
+bool AlsaConfigurationCanDecide() {
+  if (!Environment("ALSA_CONFIG_PATH").empty()) return true;
+  const std::string home = Environment("HOME");
+  std::string config = Environment("XDG_CONFIG_HOME");
+  if (config.empty() && !home.empty()) config = home + "/.config";
+  return (!home.empty() && Exists(home + "/.asoundrc")) ||
+         (!config.empty() && Exists(config + "/alsa/asoundrc")) || Exists("/etc/asound.conf");
+}
+
+std::optional<std::string> AskAlsaConfiguration(const CardOfDefinitions& decide) {
+  AlsaFunctions alsa{};
+  if (!AlsaConfigurationCanDecide() || !LoadAlsa(alsa)) return std::nullopt;
+  alsa.libErrorSetHandler(Silently);
+  SndConfig* top = nullptr;
+  if (alsa.configUpdateRef(&top) < 0 || top == nullptr) return std::nullopt;
+  const PcmDefinitions definitions(alsa, top);
+  std::optional<std::string> card =
+      decide([&definitions](const std::string& name) { return definitions.Define(name); });
+  alsa.configUnref(top);
+  return card;
+}
