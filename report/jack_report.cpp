@@ -1,5 +1,6 @@
 #include "jack_report.h"
 
+#include <cstddef>
 #include <cstdio>
 
 #include "jack_format.h"
@@ -8,6 +9,11 @@ namespace {
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
+
+// The whole report fits in this, so it reaches its reader in one write, at the end, whatever
+// standard output is (a terminal would otherwise take it a line at a time).
+constexpr std::size_t kReportBufferBytes = 64 * 1024;
+char reportBuffer[kReportBufferBytes];
 
 int ReportFailure(const char* what, HRESULT result) {
   std::fprintf(stderr, "jackreport: %s (0x%08X)\n", what, static_cast<unsigned int>(result));
@@ -66,6 +72,7 @@ int ListJacks(IKsJackDescription& jacks) {
 }
 
 int ReportEndpointJacks(IMMDevice& endpoint) {
+  std::setvbuf(stdout, reportBuffer, _IOFBF, sizeof reportBuffer);
   std::printf("[Device Tolopoly API]\n");
 
   ComRef<IKsJackDescription> jacks;

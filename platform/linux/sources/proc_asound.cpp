@@ -1,9 +1,12 @@
 #include "proc_asound.h"
 
-#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <memory>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "bounded_file.h"
@@ -33,19 +36,41 @@ std::optional<unsigned> NumberedName(std::string_view name, std::string_view pre
   return WholeDecimal(name, maxValue);
 }
 
+// Calls `takeName` with the name of every entry of the folder, read with the kernel's own
+// listing call into one buffer: a directory stream would also ask the folder's size and allocate
+// a buffer for it, for the few dozen names a card's folder has.
+template <typename TakeName>
+void ForEachFolderEntry(const std::string& folder, TakeName takeName) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  alignas(8) char buffer[8192];
+  for (;;) {
+    const long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    for (long at = 0; at < got;) {
+      // Each record: inode (8 bytes), offset (8), its length (2), type (1), the name's bytes.
+      unsigned short length;
+      std::memcpy(&length, buffer + at + 16, sizeof length);
+      if (length == 0 || at + length > got) break;
+      const char* const name = buffer + at + 19;
+      takeName(std::string_view(name, strnlen(name, static_cast<std::size_t>(length) - 19)));
+      at += length;
+    }
+  }
+  close(fd);
+}
+
 // One pass over the card's folder: its playback devices, pcm<D>p (capture ones end in c), and
 // its codec files, codec#<A> for each address A on the HD-Audio link.
 void ReadCardFolder(const std::string& cardFolder, SoundCard& card) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(cardFolder.c_str()), closedir);
-  if (!folder) return;
-  while (const dirent* entry = readdir(folder.get())) {
-    const std::string_view name = entry->d_name;
+  ForEachFolderEntry(cardFolder, [&card](std::string_view name) {
     if (NumberedName(name, "pcm", kMaxPcmDevice, "p")) card.hasPlayback = true;
     if (const std::optional<unsigned> address =
             NumberedName(name, "codec#", kMaxCodecAddress, "")) {
       card.codecAddresses.push_back(*address);
     }
-  }
+  });
   std::sort(card.codecAddresses.begin(), card.codecAddresses.end());
 }
 
