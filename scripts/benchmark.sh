@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# Times the release jackreport against what a user would type instead, grep over the codec
-# file, and against the floor, a do-nothing program linked as jackreport is, on four machines
-# laid out from ../shared/hda-codecs (scripts/benchmark_inputs.py): each machine in one
-# hyperfine run, in a private /proc and /sys of its own, with the driver's record of the pins
-# as a live machine has it. Prints the medians, the ratios and the peak memory of jackreport and
-# grep, and the instructions jackreport runs, which do not drift as times do, with the record and
-# without it (a container without /sys, where the codec file is read). Then, with a PulseAudio server of its own whose default sink is card 0 of the largest
-# machine, and then a remap sink in front of it, jackreport against `pactl get-default-sink`,
-# which is what one would type to learn the default sink; and without a server, with a
-# ~/.asoundrc, beside `aplay -L`. Needs root (for the private /proc).
+# Times the release jackreport on four machines laid out from ../shared/hda-codecs
+# (scripts/benchmark_inputs.py), each in a private /proc and /sys of its own with the driver's
+# record of the pins as a live machine has it, against three others: grep over the codec file
+# (what a user would type instead), the do-nothing floor (a program linked as jackreport is) and
+# the job's own floor (scripts/benchmark_job_floor.py: a program making the system calls the
+# report makes on that row and writing its bytes in one call). Each program is timed as several
+# copies of itself, each dropped from the page cache and brought back by one run, all side by
+# side in every one of several rounds, so that where a file happens to sit in the cache weighs
+# on no ratio; each ratio is printed with its spread over the copies and rounds. Beside them:
+# peak memory, page faults, system calls and the instructions jackreport runs (callgrind, in an
+# empty environment; they do not drift as times do), with the record and without it (a container
+# without /sys, where the codec file is read). Then, with a PulseAudio server of its own whose
+# default sink is card 0 of the largest machine, and then a remap sink in front of it, jackreport
+# against `pactl get-default-sink`, which is what one would type to learn the default sink; and
+# without a server, with a ~/.asoundrc, beside `aplay -L`. Needs root (for the private /proc).
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
 require_packages cmake g++ make libpulse-dev hyperfine python3 util-linux pulseaudio \
-  pulseaudio-utils valgrind libasound2 alsa-utils
+  pulseaudio-utils valgrind libasound2 alsa-utils strace
 
 codecs=${1:-../shared/hda-codecs}
 runs=${BENCHMARK_RUNS:-1000}
+copies=${BENCHMARK_COPIES:-3}
+rounds=${BENCHMARK_ROUNDS:-5}
 work=$(mktemp -d)
 server_pid=
 stop_server() { [ -z "$server_pid" ] || { kill "$server_pid"; wait "$server_pid" || true; }; }
@@ -49,23 +56,89 @@ on_machine() {
     exec "$@"' "$tree" "$work/real-proc" "$record" "$@"
 }
 
-# instructions MACHINE: the instructions jackreport runs on MACHINE, as callgrind counts them:
-# the same for the same program and inputs, however busy the machine is.
+# instructions MACHINE [PROGRAM]: the instructions PROGRAM (jackreport) runs on MACHINE, as
+# callgrind counts them in an environment of only the variables `kept` names: the same for the
+# same program and inputs, however busy the machine is.
+kept=()
 instructions() {
-  on_machine "$1" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$jackreport" 2>&1 \
-    >/dev/null | sed -n 's/.*Collected : //p'
+  on_machine "$1" env -i "${kept[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    "${2:-$jackreport}" 2>&1 >/dev/null | sed -n 's/.*Collected : //p'
+}
+
+# system_calls MACHINE PROGRAM: how many system calls PROGRAM makes on MACHINE, all told.
+system_calls() {
+  on_machine "$1" strace -f -c -o "$work/calls" "$2" >/dev/null 2>&1
+  awk '$NF == "total" { print $(NF - 2) }' "$work/calls"
+}
+
+# build_like_floor SOURCE OUTPUT: SOURCE compiled and linked as the floor is, by the commands
+# CMake wrote for the floor.
+build_like_floor() {
+  local build_folder floor_build
+  build_folder=$(dirname "$floor")
+  floor_build=$build_folder/CMakeFiles/benchmark_floor.dir
+  # shellcheck disable=SC2046  # lists of flags
+  cc $(sed -n 's/^C_DEFINES = //p' "$floor_build/flags.make") \
+    $(sed -n 's/^C_FLAGS = //p' "$floor_build/flags.make") -c "$1" -o "$2.o" &&
+    (cd "$build_folder" && $(sed "s|CMakeFiles/benchmark_floor.dir/scripts/benchmark_floor.c.o|$2.o|
+      s|-o benchmark_floor|-o $2|" "$floor_build/link.txt"))
+}
+
+# uncache FILE...: the files dropped from the page cache, so that the next run reads them anew.
+uncache() {
+  sync
+  python3 -c '
+import os, sys
+for path in sys.argv[1:]:
+    fd = os.open(path, os.O_RDONLY)
+    os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+    os.close(fd)' "$@"
 }
 
 codec=/proc/asound/card0/codec#0
+mkdir -p "$work/copies"
 while read -r machine bytes; do
-  on_machine "$machine" hyperfine --shell=none --warmup 50 --runs "$runs" --style none \
-    --export-json "$work/$machine.json" \
-    -n jackreport "$jackreport" -n grep "grep -A2 \"Pin Default\" $codec" -n floor "$floor" \
-    >/dev/null 2>"$work/hyperfine.err" || { cat "$work/hyperfine.err" >&2; exit 1; }
-  jackreport_kib=$(on_machine "$machine" "$work/peak_memory" "$jackreport")
-  grep_kib=$(on_machine "$machine" "$work/peak_memory" grep -A2 "Pin Default" "$codec")
+  # The job's floor of this row, from the report's own system calls there.
+  on_machine "$machine" env -i strace -f -o "$work/trace" \
+    -e trace=openat,read,close,getdents64,newfstatat,ioctl,write "$jackreport" >"$work/report"
+  python3 scripts/benchmark_job_floor.py "$work/trace" "$work/report" >"$work/job-$machine.c"
+  build_like_floor "$work/job-$machine.c" "$work/job-$machine"
+  cmp -s "$work/report" <(on_machine "$machine" "$work/job-$machine") ||
+    { echo "the job's floor of $machine does not write the report" >&2; exit 1; }
+  # Copies of each, dropped from the page cache and brought back by one run each.
+  commands=()
+  for copy in $(seq "$copies"); do
+    for program in jackreport floor job; do
+      case $program in
+        jackreport) source=$jackreport ;;
+        floor) source=$floor ;;
+        job) source=$work/job-$machine ;;
+      esac
+      cp "$source" "$work/copies/$program.$copy"
+      commands+=(-n "$program.$copy" "$work/copies/$program.$copy")
+    done
+  done
+  uncache "$work"/copies/*
+  for copy in "$work"/copies/*; do on_machine "$machine" "$copy" >/dev/null; done
+  for round in $(seq "$rounds"); do
+    on_machine "$machine" hyperfine --shell=none --warmup 5 --runs "$((runs / rounds))" \
+      --style none --export-json "$work/$machine-round-$round.json" "${commands[@]}" \
+      >/dev/null 2>"$work/hyperfine.err" || { cat "$work/hyperfine.err" >&2; exit 1; }
+  done
+  on_machine "$machine" hyperfine --shell=none --warmup 50 --runs "$((runs / rounds))" \
+    --style none --export-json "$work/$machine-grep.json" -n jackreport "$jackreport" \
+    -n grep "grep -A2 \"Pin Default\" $codec" >/dev/null 2>"$work/hyperfine.err" ||
+    { cat "$work/hyperfine.err" >&2; exit 1; }
+  read -r jackreport_kib jackreport_faults < <(on_machine "$machine" "$work/peak_memory" "$jackreport")
+  read -r grep_kib _ < <(on_machine "$machine" "$work/peak_memory" grep -A2 "Pin Default" "$codec")
+  read -r _ floor_faults < <(on_machine "$machine" "$work/peak_memory" "$floor")
+  read -r _ job_faults < <(on_machine "$machine" "$work/peak_memory" "$work/job-$machine")
   echo "$machine $bytes $jackreport_kib $grep_kib $(instructions "$machine")" \
-    "$(bare=1 instructions "$machine")" >>"$work/memory"
+    "$(bare=1 instructions "$machine") $(instructions "$machine" "$floor")" \
+    "$(instructions "$machine" "$work/job-$machine") $(system_calls "$machine" "$jackreport")" \
+    "$(system_calls "$machine" "$floor") $(system_calls "$machine" "$work/job-$machine")" \
+    "$jackreport_faults $floor_faults $job_faults" >>"$work/rows"
+  rm -f "$work"/copies/*
 done <"$work/sizes"
 
 # ALSA's configuration's row: no server, a ~/.asoundrc naming card 0 as ALSA's default, which
@@ -107,7 +180,9 @@ for default in analog remap; do
       -n pactl "pactl get-default-sink" >/dev/null 2>"$work/hyperfine.err" ||
       { cat "$work/hyperfine.err" >&2; exit 1; }
   done
+  kept=(XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" HOME="$HOME")
   echo "$default $(instructions largest) $(bare=1 instructions largest)" >>"$work/server-instructions"
+  kept=()
   echo "report with the server's default sink $default:"
   on_machine largest "$jackreport"
 done
@@ -122,18 +197,49 @@ def medians(name):
     return {r["command"]: r["median"] * 1000
             for r in json.loads((work / f"{name}.json").read_text())["results"]}
 
-print(f"{'machine':8} {'codec':>9} | {'jackreport':>10} {'grep':>8} {'floor':>8} | "
-      f"{'/grep':>5} {'/floor':>6} | {'peak KiB':>8} {'grep KiB':>8} | {'instructions':>12} "
-      f"{'without /sys':>12}")
-for line in (work / "memory").read_text().splitlines():
-    machine, size, jackreport_kib, grep_kib, counted, bare = line.split()
-    median = medians(machine)
-    print(f"{machine:8} {int(size):>9} | {median['jackreport']:>7.3f} ms {median['grep']:>5.3f} ms "
-          f"{median['floor']:>5.3f} ms | {median['jackreport'] / median['grep']:>5.2f} "
-          f"{median['jackreport'] / median['floor']:>6.2f} | {jackreport_kib:>8} {grep_kib:>8} | "
-          f"{counted:>12} {bare:>12}")
-print("aims: /grep at most 1 on every machine; /floor at most 1.2 on 'largest'; peak on '1m' at "
-      "most grep's and within 256 KiB of 'largest'")
+def pooled(pattern):
+    """Each command's times over the rounds of one row, and its median in each round."""
+    times, per_round = {}, []
+    for round_json in sorted(work.glob(pattern)):
+        results = json.loads(round_json.read_text())["results"]
+        per_round.append({r["command"]: r["median"] for r in results})
+        for r in results:
+            times.setdefault(r["command"], []).extend(r["times"])
+    return times, per_round
+
+def ratio(per_round, over):
+    """jackreport's median over another's, each copy beside the same copy of the other, in each
+    round: the median of those ratios, and their spread."""
+    ratios = [medians_of[f"jackreport.{copy}"] / medians_of[f"{over}.{copy}"]
+              for medians_of in per_round
+              for copy in {name.split(".")[1] for name in medians_of}]
+    return statistics.median(ratios), min(ratios), max(ratios)
+
+print(f"{'machine':8} {'codec':>9} | {'jackreport':>10} {'floor':>8} {'job':>8} {'grep':>8} | "
+      f"{'/floor':>16} {'/job floor':>16} {'/grep':>5} | {'peak KiB':>8} {'grep KiB':>8} | "
+      f"{'faults':>14} | {'calls':>12} | {'instructions':>12} {'without /sys':>12} "
+      f"{'floor':>8} {'job':>8}")
+for line in (work / "rows").read_text().splitlines():
+    (machine, size, jackreport_kib, grep_kib, counted, bare, floor_counted, job_counted,
+     calls, floor_calls, job_calls, faults, floor_faults, job_faults) = line.split()
+    times, per_round = pooled(f"{machine}-round-*.json")
+    def median(program):
+        return statistics.median([t for name, ts in times.items()
+                                  if name.startswith(program + ".") for t in ts]) * 1000
+    grep = medians(f"{machine}-grep")
+    to_floor, to_job = ratio(per_round, "floor"), ratio(per_round, "job")
+    print(f"{machine:8} {int(size):>9} | {median('jackreport'):>7.3f} ms {median('floor'):>5.3f} ms "
+          f"{median('job'):>5.3f} ms {grep['grep']:>5.3f} ms | "
+          f"{to_floor[0]:.2f} ({to_floor[1]:.2f}-{to_floor[2]:.2f}) "
+          f"{to_job[0]:.2f} ({to_job[1]:.2f}-{to_job[2]:.2f}) "
+          f"{grep['jackreport'] / grep['grep']:>5.2f} | {jackreport_kib:>8} {grep_kib:>8} | "
+          f"{faults:>4} {floor_faults:>4} {job_faults:>4} | {calls:>3} {floor_calls:>3} {job_calls:>3} | "
+          f"{counted:>12} {bare:>12} {floor_counted:>8} {job_counted:>8}")
+print("faults and calls: jackreport, the floor, the job's floor; the ratios' spread over "
+      f"{len(per_round)} rounds of copies each dropped from the page cache")
+print("aims: /grep at most 1 on every machine; /floor at most 1.2 and /job floor at most 1.05 on "
+      "every machine; peak on '1m' at most grep's and within 256 KiB of 'largest'; at most 200,000 "
+      "instructions on 'largest'")
 asoundrc = medians("asoundrc")
 print(f"without a server, with a ~/.asoundrc: jackreport {asoundrc['jackreport']:.3f} ms, "
       f"aplay -L {asoundrc['aplay -L']:.3f} ms, ratio "

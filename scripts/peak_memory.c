@@ -1,5 +1,5 @@
 /* peak_memory PROGRAM [ARG...]: runs PROGRAM with its output thrown away and prints its peak
- * resident memory in KiB. Built statically and small: the kernel counts the memory a process had
+ * resident memory in KiB and the page faults it took (those served without reading the disk). Built statically and small: the kernel counts the memory a process had
  * before it became PROGRAM as PROGRAM's own, so the parent must be slight. */
 #include <fcntl.h>
 #include <stdio.h>
@@ -20,6 +20,6 @@ int main(int argc, char* argv[]) {
   int status;
   struct rusage usage;
   if (wait4(child, &status, 0, &usage) != child) return 2;
-  printf("%ld\n", usage.ru_maxrss);
+  printf("%ld %ld\n", usage.ru_maxrss, usage.ru_minflt);
   return 0;
 }
