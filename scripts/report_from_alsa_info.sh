@@ -24,9 +24,10 @@ mount namespace of its own, where that folder stands in for this machine's
 root, or as an ordinary user where the system allows unprivileged user
 namespaces (Debian does).
 
-No sound server is asked, so the default output is the lowest-numbered card
-that can play, as on a machine without one. ALSA_CARD picks another card, as on
-a live machine:
+No sound server is asked, and neither this machine's ALSA configuration nor
+yours is read, so the default output is the lowest-numbered card that can play,
+as on a machine without a server or a configuration. ALSA_CARD picks another
+card, as on a live machine:
 
   ALSA_CARD=1 scripts/report_from_alsa_info.sh alsa-info.txt
 
@@ -96,17 +97,24 @@ python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/asound" "$
 # the report's record of its codecs' pins as /sys/class/sound (that machine's kernel's pins, not
 # this one's; none when the report has no such section), an empty /dev/snd (the jacks of this
 # machine's cards say nothing of that machine's: its report is described with nothing plugged
-# in), and the program run without a sound server of the caller's.
+# in), and the program run without a sound server of the caller's, and without this machine's
+# ALSA configuration or the caller's: their default card says nothing of that machine's, and a
+# home of the run's own keeps anything from being written into the caller's.
+mkdir "$work/home"
 "${namespace[@]}" sh -c '
   mount -t tmpfs jackreport-proc /proc && mkdir /proc/asound && cp -R "$1"/. /proc/asound/ &&
     mount -t tmpfs jackreport-sys /sys && mkdir -p /sys/class/sound &&
     cp -R "$2"/. /sys/class/sound/ &&
-    { [ ! -d /dev/snd ] || mount -t tmpfs jackreport-dev /dev/snd; } || {
+    { [ ! -d /dev/snd ] || mount -t tmpfs jackreport-dev /dev/snd; } &&
+    { [ ! -d /etc/alsa ] || mount -t tmpfs jackreport-alsa /etc/alsa; } &&
+    { [ ! -e /etc/asound.conf ] || mount --bind /dev/null /etc/asound.conf; } || {
     echo "'"$name"': cannot lay out the private /proc" >&2
     exit 2
   }
-  shift 2
-  exec env -u PULSE_SERVER -u XDG_RUNTIME_DIR "$@"' sh "$work/asound" "$work/sound" "$jackreport"
+  home=$3
+  shift 3
+  exec env -u PULSE_SERVER -u XDG_RUNTIME_DIR -u XDG_CONFIG_HOME -u ALSA_CONFIG_PATH \
+    HOME="$home" "$@"' sh "$work/asound" "$work/sound" "$work/home" "$jackreport"
 status=$?
 
 # Which card was described, as the program chooses it without a server: the one ALSA_CARD names

@@ -27,6 +27,8 @@ cp "$source_dir/scripts/report_from_alsa_info.sh" "$source_dir/scripts/alsa_info
   "$work/shown/scripts/"
 cp "$jackreport" "$work/shown/jackreport"
 cp "$acer_source" "$thinkpad_source" "$aplay_source" "$pavilion_source" "$work/shown/"
+mkdir -p "$work/shown/caller-home"
+printf 'defaults.pcm.card 1\ndefaults.ctl.card 1\n' >"$work/shown/caller-home/.asoundrc"
 chmod 755 "$work" "$work/shown"
 chmod -R a+rX "$work/shown"
 chown nobody "$work/shown/tmp-user"
@@ -168,6 +170,12 @@ ALSA_CARD=0 describes card 0 (Intel), device 0 (ALC888 Analog)"
   Generic analog connector : Color( 0x000000 )
   FRONT_CENTER LOW_FREQUENCY 
 ' "" 0
+  # A caller's ALSA configuration is this machine's, not that one's: it changes nothing, and
+  # nothing is written into the caller's home.
+  script_run "caller-asoundrc-$as" "$as" HOME="$work/shown/caller-home" -- "$acer"
+  expect "caller-asoundrc-$as" "$acer_report" "" 0
+  [ "$(ls -A "$work/shown/caller-home")" = .asoundrc ] ||
+    fail "caller-asoundrc-$as: the caller's home now holds $(ls -A "$work/shown/caller-home")"
   same_as_program "no-such-card-$as" "$as" ALSA_CARD=7 -- "$acer"
   expect "no-such-card-$as" "" "$no_default" 1
   told "no-such-card-$as" ""
