@@ -256,8 +256,18 @@ wait_for_card_sinks() {
     if [ $((SECONDS - nudged)) -ge 10 ]; then
       for card in $(timeout 5 pactl list short cards | awk '{ print $2 }'); do
         timeout 5 pactl list short sinks | grep -qF "alsa_output.${card#alsa_card.}." && continue
-        profile=$(timeout 5 pactl list cards | awk -v card="$card" '/^\tName: / { name = $2 }
-          /^\tActive Profile: / && name == card { print $3 }')
+        # Its active profile; where it has none (the race left it without), its first one
+        # that is not "off".
+        profile=$(timeout 5 pactl list cards | awk -v card="$card" '
+          /^\tName: / { name = $2; listing = 0 }
+          name == card && /^\tProfiles:/ { listing = 1; next }
+          name == card && listing && /^\t\t[^\t]/ {
+            if (first == "" && $1 != "off:") { first = $1; sub(/:$/, "", first) }
+            next
+          }
+          /^\t[^\t]/ { listing = 0 }
+          /^\tActive Profile: / && name == card { active = $3 }
+          END { print (active != "" && active != "off" ? active : first) }')
         echo "guest: $card has no sink; its profile ${profile:-?} set again" >>"$results/nudges.log"
         [ -n "$profile" ] && [ "$profile" != off ] || continue
         timeout 5 pactl set-card-profile "$card" off

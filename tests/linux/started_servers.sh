@@ -41,15 +41,17 @@ use_sink() {
 
 # start_pipewire BUS: PipeWire with WirePlumber and its PulseAudio-compatible server, on a D-Bus
 # session bus of their own at the socket BUS, in the session's XDG_RUNTIME_DIR. WirePlumber runs
-# on its package's settings without its Bluetooth monitor, which would also load its logind
-# module: that one fails, and WirePlumber with it, where systemd's /run/systemd/seats is absent
-# (a minimal system, a container), so nothing the tests ask of the server would work there.
+# on its package's settings; where systemd's /run/systemd/seats is absent (a minimal system, a
+# container), without its Bluetooth monitor, which would load its logind module: that one fails
+# there, and WirePlumber with it, so nothing the tests ask of the server would work.
 start_pipewire() {
-  local settings
-  settings=$(dirname "$1")/wireplumber-settings
-  rm -rf "$settings"
-  cp -R /usr/share/wireplumber "$settings"
-  echo 'bluez_monitor.enabled = false' >"$settings/bluetooth.lua.d/80-no-bluetooth.lua"
+  local settings=/usr/share/wireplumber
+  if [ ! -d /run/systemd/seats ]; then
+    settings=$(dirname "$1")/wireplumber-settings
+    rm -rf "$settings"
+    cp -R /usr/share/wireplumber "$settings"
+    echo 'bluez_monitor.enabled = false' >"$settings/bluetooth.lua.d/80-no-bluetooth.lua"
+  fi
   export WIREPLUMBER_CONFIG_DIR=$settings
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$1
   start dbus dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS"
