@@ -25,15 +25,6 @@ std::optional<SoundCard> ParseCardLine(std::string_view line) {
 
 }  // namespace
 
-void CardListParser::Feed(std::string_view piece) {
-  lines_.Feed(piece, [this](std::string_view line) { return TakeLine(line); });
-}
-
-std::vector<SoundCard> CardListParser::Finish(TextEnd end) {
-  lines_.Finish([this](std::string_view line) { TakeLine(line); }, end);
-  return std::exchange(cards_, {});
-}
-
 char CardListParser::TakeLine(std::string_view line) {
   if (std::optional<SoundCard> card = ParseCardLine(line)) cards_.push_back(std::move(*card));
   return LineSplitter::kAnyLine;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "audio_facts.h"
@@ -10,18 +11,13 @@
 // The kernel writes two lines a card: " N [id   ]: driver - name", its number right-aligned in
 // two columns, then the long name indented by 22 spaces. Only a first line names a card, so a
 // long name that reads like one (a USB device's own strings begin it) adds none. Playback and
-// codecs are left for the reader of the card's folder to find. Fed in pieces of any size.
-class CardListParser {
- public:
-  void Feed(std::string_view piece);
-  // The cards of all the text fed, in its order (without a last line the bound cut); the parser
-  // then starts afresh.
-  std::vector<SoundCard> Finish(TextEnd end = TextEnd::kWhole);
-
+// codecs are left for the reader of the card's folder to find.
+class CardListParser : public LineParser<CardListParser, std::vector<SoundCard>> {
  private:
+  friend class LineParser<CardListParser, std::vector<SoundCard>>;
   char TakeLine(std::string_view line);
+  std::vector<SoundCard> TakeFound() { return std::exchange(cards_, {}); }
 
-  LineSplitter lines_;
   std::vector<SoundCard> cards_;
 };
 

@@ -63,12 +63,7 @@ std::string_view WithoutLeadingBlanks(std::string_view line) {
 
 }  // namespace
 
-void CodecParser::Feed(std::string_view piece) {
-  lines_.Feed(piece, [this](std::string_view line) { return TakeLine(line); });
-}
-
-CodecFacts CodecParser::Finish(TextEnd end) {
-  lines_.Finish([this](std::string_view line) { TakeLine(line); }, end);
+CodecFacts CodecParser::TakeFound() {
   EndBlock();
   return std::exchange(facts_, {});
 }

@@ -20,24 +20,19 @@
 //
 // The text may come in pieces of any size, as it is read: the facts found are the same as for
 // the whole text at once.
-class CodecParser {
- public:
-  void Feed(std::string_view piece);
-  // The facts of all the text fed (without a last line the bound cut); the parser then starts
-  // afresh.
-  CodecFacts Finish(TextEnd end = TextEnd::kWhole);
-
+class CodecParser : public LineParser<CodecParser, CodecFacts> {
  private:
+  friend class LineParser<CodecParser, CodecFacts>;
   enum class Block { kOther, kPin, kConverter };
 
   // Reads one line; returns what LineSplitter needs to know of the lines that can matter next.
   char TakeLine(std::string_view line);
+  CodecFacts TakeFound();
   void TakePinLine(std::string_view content);
   void TakeConverterLine(std::string_view content);
   // Keeps what the block that ends here said.
   void EndBlock();
 
-  LineSplitter lines_;
   CodecFacts facts_;
   Block block_ = Block::kOther;
   // The pin whose block we are in: its node, and what its block has said so far.

@@ -5,21 +5,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "text_lines.h"
 
-// The rest of the text's first "id: " line, fed in pieces of any size.
-class PcmInfoParser {
- public:
-  void Feed(std::string_view piece);
-  // The id (none where the text has no such line, or only in a last line the bound cut); the
-  // parser then starts afresh.
-  std::optional<std::string> Finish(TextEnd end = TextEnd::kWhole);
-
+// The rest of the text's first "id: " line; none where the text has no such line.
+class PcmInfoParser : public LineParser<PcmInfoParser, std::optional<std::string>> {
  private:
+  friend class LineParser<PcmInfoParser, std::optional<std::string>>;
   char TakeLine(std::string_view line);
+  std::optional<std::string> TakeFound() { return std::exchange(id_, std::nullopt); }
 
-  LineSplitter lines_;
   std::optional<std::string> id_;
 };
 

@@ -23,15 +23,6 @@ std::optional<PinConfig> ParsePinConfigLine(std::string_view line) {
 
 }  // namespace
 
-void PinConfigParser::Feed(std::string_view piece) {
-  lines_.Feed(piece, [this](std::string_view line) { return TakeLine(line); });
-}
-
-std::vector<PinConfig> PinConfigParser::Finish(TextEnd end) {
-  lines_.Finish([this](std::string_view line) { TakeLine(line); }, end);
-  return std::exchange(pins_, {});
-}
-
 char PinConfigParser::TakeLine(std::string_view line) {
   if (const std::optional<PinConfig> pin = ParsePinConfigLine(line)) pins_.push_back(*pin);
   return LineSplitter::kAnyLine;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "audio_facts.h"
@@ -11,17 +12,12 @@
 
 // Reads the lines of one list, fed in pieces of any size as it is read; a line of any other form
 // is passed over by itself.
-class PinConfigParser {
- public:
-  void Feed(std::string_view piece);
-  // The pins of all the text fed, in its order (without a last line the bound cut); the parser
-  // then starts afresh.
-  std::vector<PinConfig> Finish(TextEnd end = TextEnd::kWhole);
-
+class PinConfigParser : public LineParser<PinConfigParser, std::vector<PinConfig>> {
  private:
+  friend class LineParser<PinConfigParser, std::vector<PinConfig>>;
   char TakeLine(std::string_view line);
+  std::vector<PinConfig> TakeFound() { return std::exchange(pins_, {}); }
 
-  LineSplitter lines_;
   std::vector<PinConfig> pins_;
 };
 

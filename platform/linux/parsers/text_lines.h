@@ -93,6 +93,28 @@ class LineSplitter {
   char wanted_ = kAnyLine;
 };
 
+// What every parser of a text's lines shares: it is fed the text in pieces of any size, as it
+// is read, and finishes with what it found. `Parser` reads each line (`char TakeLine(line)`,
+// returning what LineSplitter needs to know of the lines it wants next) and hands over what it
+// found, starting afresh (`Found TakeFound()`).
+template <typename Parser, typename Found>
+class LineParser {
+ public:
+  void Feed(std::string_view piece) {
+    lines_.Feed(piece, [this](std::string_view line) { return Self().TakeLine(line); });
+  }
+  // What all the text fed says, without a last line the bound cut.
+  Found Finish(TextEnd end = TextEnd::kWhole) {
+    lines_.Finish([this](std::string_view line) { Self().TakeLine(line); }, end);
+    return Self().TakeFound();
+  }
+
+ private:
+  Parser& Self() { return static_cast<Parser&>(*this); }
+
+  LineSplitter lines_;
+};
+
 // The line without the carriage return that ends it in a text written with CR LF.
 inline std::string_view WithoutCarriageReturn(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
