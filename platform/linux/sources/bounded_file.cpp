@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+
+#include "interrupted_calls.h"
 
 std::optional<BoundedRead> ReadBoundedFile(const std::string& path,
                                            const std::function<void(std::string_view)>& takePiece) {
@@ -14,20 +15,18 @@ std::optional<BoundedRead> ReadBoundedFile(const std::string& path,
   char buffer[kReadBufferBytes];
   std::optional<BoundedRead> read = BoundedRead{0, TextEnd::kWhole};
   while (read->bytes < kMaxAsoundFileBytes) {
-    const ssize_t got =
-        ::read(fd, buffer, std::min(sizeof buffer, kMaxAsoundFileBytes - read->bytes));
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = RetriedAfterInterrupts([&] {
+      return ::read(fd, buffer, std::min(sizeof buffer, kMaxAsoundFileBytes - read->bytes));
+    });
     if (got < 0) read.reset();
     if (got <= 0) break;
     takePiece(std::string_view(buffer, static_cast<std::size_t>(got)));
     read->bytes += static_cast<std::size_t>(got);
   }
   // At the bound, one byte more tells whether the text goes on.
-  while (read && read->bytes == kMaxAsoundFileBytes) {
-    const ssize_t got = ::read(fd, buffer, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got != 0) read->end = TextEnd::kCut;
-    break;
+  if (read && read->bytes == kMaxAsoundFileBytes &&
+      RetriedAfterInterrupts([&] { return ::read(fd, buffer, 1); }) != 0) {
+    read->end = TextEnd::kCut;
   }
   close(fd);
   return read;

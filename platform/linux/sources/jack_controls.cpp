@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 
+#include "interrupted_calls.h"
 #include "jack_names.h"
 
 namespace {
@@ -55,11 +55,7 @@ std::vector<JackControl> ReadCardJackControls(const std::string& deviceFolder, u
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {};
   std::vector<JackControl> controls = ReadJackControls([fd](unsigned long request, void* argument) {
-    int result;
-    do {
-      result = ioctl(fd, request, argument);
-    } while (result < 0 && errno == EINTR);
-    return result;
+    return RetriedAfterInterrupts([&] { return ioctl(fd, request, argument); });
   });
   close(fd);
   return controls;

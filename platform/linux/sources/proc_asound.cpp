@@ -1,17 +1,19 @@
 #include "proc_asound.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "bounded_file.h"
 #include "card_list_parser.h"
 #include "codec_parser.h"
+#include "interrupted_calls.h"
 #include "pcm_info_parser.h"
 #include "text_lines.h"
 
@@ -43,18 +45,21 @@ template <typename TakeName>
 void ForEachFolderEntry(const std::string& folder, TakeName takeName) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  alignas(8) char buffer[8192];
+  constexpr std::size_t kLengthAt = offsetof(dirent64, d_reclen);
+  constexpr std::size_t kNameAt = offsetof(dirent64, d_name);
+  alignas(dirent64) char buffer[8192];
   for (;;) {
-    const long got = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
+    // The raw call: the C library's wrapper would be one more symbol to bind at every start.
+    const long got =
+        RetriedAfterInterrupts([&] { return syscall(SYS_getdents64, fd, buffer, sizeof buffer); });
     if (got <= 0) break;
-    for (long at = 0; at < got;) {
-      // Each record: inode (8 bytes), offset (8), its length (2), type (1), the name's bytes.
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {
+      // Each record: its entry's inode and offset, its own length, the type, the name.
       unsigned short length;
-      std::memcpy(&length, buffer + at + 16, sizeof length);
-      if (length == 0 || at + length > got) break;
-      const char* const name = buffer + at + 19;
-      takeName(std::string_view(name, strnlen(name, static_cast<std::size_t>(length) - 19)));
+      std::memcpy(&length, buffer + at + kLengthAt, sizeof length);
+      if (length <= kNameAt || at + length > static_cast<std::size_t>(got)) break;
+      const char* const name = buffer + at + kNameAt;
+      takeName(std::string_view(name, strnlen(name, length - kNameAt)));
       at += length;
     }
   }
