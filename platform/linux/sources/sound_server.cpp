@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "loaded_library.h"
 #include "sink_properties.h"
@@ -141,7 +142,6 @@ struct Question {
   std::string filterName;
   SinkGraph graph;
   int listsToCome = 0;
-  bool listsAsked = false;
   bool listFailed = false;  // a list could not be asked for: the sink stays no card's
 
   // Everything asked has come: the sink, the lists a filter's sink needs, the host name.
@@ -150,10 +150,11 @@ struct Question {
   // A server that breaks off or goes silent before it has said all that was asked has not
   // answered: it has no say, as if it were not there. A list it could not be asked for leaves
   // no lists to follow: the default sink stays as it was, no card's.
-  ServerAnswer Answer() const {
+  // The lists are asked for a sink that is no card's alone.
+  ServerAnswer Answer() {
     if (!Complete()) return {{DefaultSink::Kind::kNoServer}};
-    ServerAnswer answer{*sink, filterName, std::nullopt, place};
-    if (listsAsked && !listFailed) answer.graph = graph;
+    ServerAnswer answer{*sink, std::move(filterName), std::nullopt, place};
+    if (sink->kind == DefaultSink::Kind::kNotAlsa && !listFailed) answer.graph = std::move(graph);
     return answer;
   }
   void Ask(pa_operation* operation) {
@@ -246,7 +247,6 @@ void OnSinkInfo(pa_context* context, const pa_sink_info* sink, int, void* userda
   // No card's: where its sound goes, from all three lists at once.
   question.filterName = sink->name != nullptr ? sink->name : "";
   question.listsToCome = 3;
-  question.listsAsked = true;
   question.AskForList(question.pa.contextGetSinkInfoList(context, OnListed, &question));
   question.AskForList(question.pa.contextGetSinkInputInfoList(context, OnListed, &question));
   question.AskForList(question.pa.contextGetSourceOutputInfoList(context, OnListed, &question));
