@@ -11,6 +11,7 @@ import re
 import sys
 
 CALL = re.compile(r"^(?:\d+ +)?(\w+)\((.*)\) += (-?\d+)")
+PATH = re.compile(r'"((?:[^"\\]|\\.)*)"')  # a quoted path, escapes and all
 LOADERS = ("/etc/ld.so", "/lib/", "/lib64/", "/usr/lib/", "/usr/lib64/")
 
 
@@ -34,7 +35,7 @@ def main(trace_path, report_path):
             continue
         name, arguments, result = match.group(1), match.group(2), int(match.group(3))
         if name == "openat":
-            path = re.search(r'"((?:[^"\\]|\\.)*)"', arguments).group(0)
+            path = PATH.search(arguments).group(0)
             flags = arguments.split(", ")[2]
             if quoted(path).decode("latin-1").startswith(LOADERS):
                 if result >= 0:
@@ -46,7 +47,7 @@ def main(trace_path, report_path):
                 fds[result] = slot
             steps.append(f"fds[{slot}] = open({c_bytes(quoted(path))}, {flags.replace('|', ' | ')});")
         elif name == "newfstatat":
-            path = re.search(r'"((?:[^"\\]|\\.)*)"', arguments)
+            path = PATH.search(arguments)
             if path and quoted(path.group(0)):
                 steps.append(f"stat({c_bytes(quoted(path.group(0)))}, &status);")
         elif name in ("read", "getdents64", "close", "ioctl"):
