@@ -33,6 +33,20 @@ failed_tests() {
     { lines[n++] = $0 }' "$1/Testing/Temporary/LastTest.log"
 }
 
+# check SCRIPT ARG...: one of the release's checks. One that cannot run here (status 77: it
+# needs root) says why and is counted as skipped, as ctest counts such tests, so an ordinary
+# user's run goes on to the rest.
+skipped=()
+check() {
+  local status=0
+  bash "$@" || status=$?
+  if [ "$status" -eq 77 ]; then
+    skipped+=("$(basename "$1")")
+    return 0
+  fi
+  return "$status"
+}
+
 step "format"
 git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
@@ -45,15 +59,21 @@ done
 step "release"
 bash scripts/package.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/package-win32/CMakeCache.txt)
-bash tests/packaging/check_debian_package.sh "dist/jackreport_${version}_amd64.deb" tests/linux/asound
-bash tests/packaging/check_rpm_package.sh "dist/jackreport-${version}-1.x86_64.rpm" tests/linux/asound
-bash tests/packaging/check_arch_package.sh dist tests/linux/asound
+check tests/packaging/check_debian_package.sh "dist/jackreport_${version}_amd64.deb" \
+  tests/linux/asound
+check tests/packaging/check_rpm_package.sh "dist/jackreport-${version}-1.x86_64.rpm" \
+  tests/linux/asound
+check tests/packaging/check_arch_package.sh dist tests/linux/asound
 # The zip as shipped, through the mingw build's test server and Wine prefix.
-bash tests/windows/report_with_test_audio_server.sh cmake/wine-run.sh \
+check tests/windows/report_with_test_audio_server.sh cmake/wine-run.sh \
   build/mingw/wine-test-audio-server "dist/jackreport-${version}-win32.zip" \
   build/mingw/tests/jackreport_test_audio_server.dll i686-w64-mingw32-windres "$version"
 
 step "the release, rebuilt bit for bit"
 bash scripts/check_reproducible.sh
 
-step "all tests passed"
+if [ ${#skipped[@]} -gt 0 ]; then
+  step "all tests passed but the skipped ones (ctest lists its own above): ${skipped[*]}"
+else
+  step "all tests passed"
+fi
