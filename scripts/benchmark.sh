@@ -155,8 +155,9 @@ with_asoundrc() {
 with_asoundrc hyperfine --shell=none --warmup 20 --runs "$((runs / 5))" --style none \
   --export-json "$work/asoundrc.json" -n jackreport "$jackreport" -n "aplay -L" "aplay -L" \
   >/dev/null 2>"$work/hyperfine.err" || { cat "$work/hyperfine.err" >&2; exit 1; }
+# The report and the child it asks alsa-lib in, summed.
 with_asoundrc valgrind --tool=callgrind --callgrind-out-file=/dev/null "$jackreport" 2>&1 \
-  >/dev/null | sed -n 's/.*Collected : //p' >"$work/asoundrc-instructions"
+  >/dev/null | awk '/Collected : / { sum += $NF } END { print sum }' >"$work/asoundrc-instructions"
 
 # The sound server's row: a PulseAudio of the benchmark's own, stopped by its pid at the end.
 export XDG_RUNTIME_DIR=$work/session/runtime HOME=$work/session/home

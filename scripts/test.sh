@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
 require_packages git cmake g++ make libgtest-dev googletest clang-format clang libclang-rt-dev util-linux \
   libpulse-dev pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus-daemon python3 \
-  libasound2 alsa-utils \
+  libasound2 libasound2-plugins alsa-utils \
   g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
   gzip dpkg-dev rpm rpmlint zip lintian man-db mandoc groff unzip \
   makepkg pacman-package-manager libarchive-tools fakeroot \

@@ -13,6 +13,7 @@ target_sources(jackreport_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/rules/kernel_pin_defaults_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/pcm_chain_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/pin_description_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sources/contained_run_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sources/file_readers_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sources/jack_controls_test.cpp
 )
@@ -91,13 +92,13 @@ set_tests_properties(linux_report_with_fake_libpulse PROPERTIES SKIP_RETURN_CODE
   FIXTURES_REQUIRED fixture_trees)
 # ALSA's own configuration deciding the default card without a server, from a private home;
 # beside it, an alsa-lib that ends the run as it loads, to show when it is loaded at all.
-add_library(aborting_libasound SHARED ${CMAKE_CURRENT_LIST_DIR}/aborting_library.cpp)
-target_link_libraries(aborting_libasound PRIVATE jackreport_warnings)
-set_target_properties(aborting_libasound PROPERTIES OUTPUT_NAME asound SOVERSION 2
-  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/aborting-libasound)
+add_library(marking_libasound SHARED ${CMAKE_CURRENT_LIST_DIR}/marking_library.cpp)
+target_link_libraries(marking_libasound PRIVATE jackreport_warnings)
+set_target_properties(marking_libasound PROPERTIES OUTPUT_NAME asound SOVERSION 2
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/marking-libasound)
 add_test(NAME linux_report_with_alsa_configuration
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/report_with_alsa_configuration.sh
           $<TARGET_FILE:jackreport> ${fixture_trees}/machines
-          $<TARGET_FILE_DIR:aborting_libasound>)
+          $<TARGET_FILE_DIR:marking_libasound>)
 set_tests_properties(linux_report_with_alsa_configuration PROPERTIES SKIP_RETURN_CODE 77
   FIXTURES_REQUIRED fixture_trees)

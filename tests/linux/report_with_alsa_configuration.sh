@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# report_with_alsa_configuration.sh JACKREPORT MACHINES ABORTING_LIBRARY_FOLDER: whole runs of the
+# report_with_alsa_configuration.sh JACKREPORT MACHINES MARKING_LIBRARY_FOLDER: whole runs of the
 # program, with no sound server, on a real machine's tree (in a private /proc, private_proc.sh)
 # with an ALSA configuration in a private home: the forms that make ALSA's default another card
-# than the lowest give that card's report; what alsa-lib refuses or cannot follow to a card gives
-# the lowest card's, with the same status and no message. Without a configuration of the user's,
-# alsa-lib is not even loaded: ABORTING_LIBRARY_FOLDER holds a libasound.so.2 that ends the run
-# as it loads.
+# than the lowest give that card's report; what alsa-lib refuses, cannot follow to a card, or
+# does not answer in time gives the lowest card's, with the same status and no message, and
+# asking it starts, writes and waits on nothing. Without a configuration of the user's, alsa-lib
+# is not even loaded: MARKING_LIBRARY_FOLDER holds a libasound.so.2 that marks that it was loaded
+# and crashes.
 set -u
 jackreport=$1
 machines=$2
-aborting=$3
+marking=$3
 . "$(dirname "$0")/private_proc.sh"
 # Card 0 the NVIDIA graphics card's HDMI, card 1 (id sofhdadsp) the laptop's own codec.
 thinkbook=$machines/alc287-sof--lenovo-thinkbook-16p-g5-irx
@@ -98,12 +99,80 @@ done
 [ "$machines_tried" -gt 5 ] || fail "only $machines_tried machines have two cards that can play"
 echo "$machines_tried machines with two or more cards that can play"
 
-# alsa-lib is loaded only where a configuration of the user's (or /etc/asound.conf) can decide.
-run not-loaded "$thinkbook" LD_LIBRARY_PATH="$aborting"
+# alsa-lib is loaded only where a configuration of the user's (or /etc/asound.conf) can decide;
+# one that crashes as it loads still leaves the lowest card's report.
+run not-loaded "$thinkbook" LD_LIBRARY_PATH="$marking" JACKREPORT_TEST_LOADED_MARK="$work/mark"
 expect not-loaded "$lowest" "" 0
+[ ! -e "$work/mark" ] || fail "not-loaded: alsa-lib was loaded without a configuration"
 mkdir -p "$work/homes/loaded" && echo 'defaults.pcm.card 1' >"$work/homes/loaded/.asoundrc"
-run loaded "$thinkbook" HOME="$work/homes/loaded" LD_LIBRARY_PATH="$aborting"
-[ "$status" -ne 0 ] || fail "loaded: the aborting alsa-lib was not loaded where a configuration is"
+run loaded "$thinkbook" HOME="$work/homes/loaded" LD_LIBRARY_PATH="$marking" \
+  JACKREPORT_TEST_LOADED_MARK="$work/mark"
+expect loaded "$lowest" "" 0
+[ -e "$work/mark" ] || fail "loaded: alsa-lib was not loaded where a configuration is"
+
+# Files alsa-lib itself never finishes with: one that never opens, one without end, nesting past
+# its parser's stack, and definitions it takes minutes over. Each ends within a second of a run
+# without them, with the lowest card's report.
+run unconfigured "$thinkbook"
+unconfigured_seconds=$seconds
+hostile() {  # hostile NAME SHELL_CODE: SHELL_CODE makes .asoundrc in the current folder
+  local home=$work/homes/$1
+  mkdir -p "$home" && (cd "$home" && eval "$2")
+  run "$1" "$thinkbook" HOME="$home"
+  expect "$1" "$lowest" "" 0
+  awk "BEGIN { exit !($seconds < $unconfigured_seconds + 1) }" ||
+    fail "$1: took $seconds s, against $unconfigured_seconds s without a configuration"
+}
+hostile fifo 'mkfifo .asoundrc'
+hostile endless 'ln -s /dev/zero .asoundrc'
+hostile nested "python3 -c \"print('pcm.!default ' + '{ a ' * 100000 + '}' * 100000)\" >.asoundrc"
+hostile many "python3 -c \"print(''.join(f'pcm.d{i} {{ type hw card 0 }}\\n'
+  for i in range(70000)) + 'defaults.pcm.card 1')\" >.asoundrc"
+
+# PulseAudio's hook, which loads its plugin as the default where a server runs, beside alsa-lib's
+# own file (as /etc/alsa/conf.d links it where PulseAudio is installed; this machine's is hidden).
+with_pulse_hook=ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:/usr/share/alsa/alsa.conf.d/pulse.conf
+[ -e /usr/share/alsa/alsa.conf.d/pulse.conf ] || fail "PulseAudio's ALSA configuration is missing"
+
+# A server that takes the connection and never answers: the report waits on it once, and asking
+# alsa-lib (whose PulseAudio hook would wait on it again) adds nothing of the kind.
+python3 -c '
+import socket, sys, time
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(16)
+time.sleep(120)' "$work/silent.socket" &
+silent=$!
+trap 'kill "$silent" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -S "$work/silent.socket" ] && break; sleep 0.05; done
+run silent-unconfigured "$thinkbook" PULSE_SERVER="unix:$work/silent.socket"
+expect silent-unconfigured "$lowest" "" 0
+silent_seconds=$seconds
+run silent-configured "$thinkbook" PULSE_SERVER="unix:$work/silent.socket" \
+  HOME="$work/homes/loaded" "$with_pulse_hook"
+expect silent-configured "$card_1" "" 0
+awk "BEGIN { exit !($seconds < $silent_seconds + 1) }" ||
+  fail "silent-configured: took $seconds s, against $silent_seconds s without a configuration"
+kill "$silent"
+
+# An ordinary user whose client configuration allows a server to be started (PulseAudio's does
+# by default): asking alsa-lib starts none, and writes nothing into the home or /tmp.
+if id nobody >/dev/null 2>&1 && command -v setpriv >/dev/null; then
+  home=$work/homes/ordinary-user
+  mkdir -p "$home" && echo 'defaults.pcm.card 1' >"$home/.asoundrc"
+  chown -R nobody "$home" && chmod 711 "$work" "$work/homes"
+  printf '#!/bin/sh\nexec setpriv --reuid=nobody --regid=nogroup --clear-groups %q "$@"\n' \
+    "$jackreport" >"$work/as-nobody" && chmod 755 "$work/as-nobody"
+  pulse_folders() { find /tmp -maxdepth 1 -name 'pulse-*' -user nobody | sort; }
+  before=$(pulse_folders)
+  jackreport=$work/as-nobody run ordinary-user "$thinkbook" HOME="$home" "$with_pulse_hook"
+  expect ordinary-user "$card_1" "" 0
+  [ "$(cd "$home" && find . | sort)" = $'.\n./.asoundrc' ] ||
+    fail "ordinary-user: the home holds more than its .asoundrc: $(cd "$home" && find .)"
+  [ "$(pulse_folders)" = "$before" ] || fail "ordinary-user: a folder was made in /tmp"
+  left=$(grep -lzx "HOME=$home" /proc/[0-9]*/environ 2>/dev/null)
+  [ -z "$left" ] || fail "ordinary-user: processes were left: $left"
+fi
 
 [ "$failures" -eq 0 ] && echo "every configuration gave the report of the card ALSA plays to"
 exit $((failures > 0))

@@ -5,14 +5,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "contained_run.h"
 #include "loaded_library.h"
 
 namespace {
 
 // alsa-lib's configuration node, which it keeps opaque.
 struct SndConfig;
-using ErrorHandler = void (*)(const char* file, int line, const char* function, int error,
-                              const char* format, ...);
 
 // The few functions of alsa-lib's configuration API that are asked, as its documentation gives
 // them, found in the library at run time: most systems that read no configuration of the user's
@@ -30,7 +29,6 @@ struct AlsaFunctions {
   int (*configEvaluate)(SndConfig* config, SndConfig* root, SndConfig* privateData,
                         SndConfig** result);
   int (*configDelete)(SndConfig* config);
-  int (*libErrorSetHandler)(ErrorHandler handler);
 };
 
 // Loads alsa-lib once; it stays loaded to the end of the run, which is near.
@@ -46,12 +44,8 @@ bool LoadAlsa(AlsaFunctions& alsa) {
          FindFunction(library, "snd_config_get_ascii", alsa.configGetAscii) &&
          FindFunction(library, "snd_config_copy", alsa.configCopy) &&
          FindFunction(library, "snd_config_evaluate", alsa.configEvaluate) &&
-         FindFunction(library, "snd_config_delete", alsa.configDelete) &&
-         FindFunction(library, "snd_lib_error_set_handler", alsa.libErrorSetHandler);
+         FindFunction(library, "snd_config_delete", alsa.configDelete);
 }
-
-// alsa-lib writes what it refuses to standard error; the report's standard error is its own.
-void Silently(const char*, int, const char*, int, const char*, ...) {}
 
 bool Exists(const std::string& path) {
   struct stat status {};
@@ -210,6 +204,23 @@ class PcmDefinitions {
   SndConfig* const top_;
 };
 
+// Reads the configuration and hands `decide` its definitions, in the contained child.
+std::optional<std::string> ReadAlsaConfiguration(const CardOfDefinitions& decide) {
+  AlsaFunctions alsa{};
+  if (!LoadAlsa(alsa)) return std::nullopt;
+  SndConfig* top = nullptr;
+  if (alsa.configUpdateRef(&top) < 0 || top == nullptr) return std::nullopt;
+  const PcmDefinitions definitions(alsa, top);
+  std::optional<std::string> card =
+      decide([&definitions](const std::string& name) { return definitions.Define(name); });
+  alsa.configUnref(top);
+  return card;
+}
+
+// alsa-lib reads a configuration in a few milliseconds, and its hooks connect nowhere; a file
+// that blocks, grows without end or nests past its parser's stack is given up on by then.
+constexpr RunBounds kAlsaBounds{500, std::size_t{256} << 20, 4096};
+
 }  // namespace
 
 bool AlsaConfigurationCanDecide() {
@@ -222,14 +233,17 @@ bool AlsaConfigurationCanDecide() {
 }
 
 std::optional<std::string> AskAlsaConfiguration(const CardOfDefinitions& decide) {
-  AlsaFunctions alsa{};
-  if (!AlsaConfigurationCanDecide() || !LoadAlsa(alsa)) return std::nullopt;
-  alsa.libErrorSetHandler(Silently);
-  SndConfig* top = nullptr;
-  if (alsa.configUpdateRef(&top) < 0 || top == nullptr) return std::nullopt;
-  const PcmDefinitions definitions(alsa, top);
-  std::optional<std::string> card =
-      decide([&definitions](const std::string& name) { return definitions.Define(name); });
-  alsa.configUnref(top);
-  return card;
+  if (!AlsaConfigurationCanDecide()) return std::nullopt;
+  const std::optional<std::string> answer = RunContained(
+      [&decide] {
+        // Asked only once no sound server answered: a hook that looks for one (PulseAudio's,
+        // which makes its plugin the default where a server runs) fails at once, and neither
+        // starts a server nor waits on one again.
+        setenv("PULSE_SERVER", "unix:/nonexistent/jackreport", 1);
+        unsetenv("DISPLAY");
+        return ReadAlsaConfiguration(decide).value_or("");
+      },
+      kAlsaBounds);
+  if (!answer || answer->empty()) return std::nullopt;
+  return answer;
 }

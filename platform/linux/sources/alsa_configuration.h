@@ -18,5 +18,6 @@ bool AlsaConfigurationCanDecide();
 // Where AlsaConfigurationCanDecide(), reads ALSA's configuration and hands `decide` its PCM
 // definitions, read as alsa-lib expands them; gives what `decide` makes of them (the card the
 // PCM "default" plays to, by number or id). Nothing otherwise, where alsa-lib is not there or
-// refuses the configuration. alsa-lib's own messages are kept from standard error.
+// refuses the configuration, or does not answer within half a second. alsa-lib runs in a child
+// process (RunContained): what it or its hooks write never reaches the report's output.
 std::optional<std::string> AskAlsaConfiguration(const CardOfDefinitions& decide);
