@@ -6,6 +6,7 @@ target_sources(jackreport_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/parsers/codec_parser_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parsers/sink_properties_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/audio_pipeline_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rules/alsa_drop_ins_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/default_output_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/default_sink_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/endpoint_jacks_test.cpp
@@ -13,6 +14,7 @@ target_sources(jackreport_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/rules/kernel_pin_defaults_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/pcm_chain_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rules/pin_description_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sources/alsa_configuration_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sources/contained_run_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sources/file_readers_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sources/jack_controls_test.cpp

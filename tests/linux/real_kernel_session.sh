@@ -337,7 +337,8 @@ udevadm control --exit 2>/dev/null
 
 # --- ALSA's own configuration making the default another card, with no server: each form in
 # ~/.asoundrc in turn, the report, and the card that `aplay -v -D default` opens (none where
-# alsa-lib refuses the file), in NAME.aplay-card; what the form means to name, in NAME.meant.
+# alsa-lib refuses the file), in NAME.aplay-card, and its device, in NAME.aplay-device; what the
+# form means to name, in NAME.meant.
 card_1_id=$(sed -n 's/^ *1 \[\([^ ]*\) *\]:.*/\1/p' /proc/asound/cards)
 configured() {
   local name=$1 meant=$2 text=$3
@@ -347,6 +348,8 @@ configured() {
   timeout 20 aplay -v -D default -f S16_LE -c 2 -r 48000 -d 1 /dev/zero >"$results/$name.aplay" 2>&1
   sed -n 's/.*Hardware PCM card \([0-9]*\).*/\1/p' "$results/$name.aplay" | head -n 1 \
     >"$results/$name.aplay-card"
+  sed -n 's/.*Hardware PCM card [0-9]* .* device \([0-9]*\) .*/\1/p' "$results/$name.aplay" |
+    head -n 1 >"$results/$name.aplay-device"
   rm -f "$HOME/.asoundrc"
 }
 configured alsa-defaults-card 1 $'defaults.pcm.card 1\ndefaults.ctl.card 1'
@@ -358,6 +361,10 @@ configured alsa-plug-over-dmix 1 'pcm.!default { type plug slave.pcm "dmixer" }
 pcm.dmixer { type dmix ipc_key 1024 slave { pcm "hw:1,0" } }'
 configured alsa-asym 1 'pcm.!default { type asym playback.pcm "plughw:1" capture.pcm "hw:0" }'
 configured alsa-broken-file none 'pcm.!default { type hw card 1'
+# Card 0's device 2, which only its second codec serves: named outright, and through the card's
+# own default, which plays to its dmix on defaults.pcm.device.
+configured alsa-hw-device 0 'pcm.!default "hw:0,2"'
+configured alsa-defaults-device 0 'defaults.pcm.device 2'
 
 # --- Card 0's line out retasked as front headphones, as hdajackretask does it: the user's
 # value in the driver's record, then the codec set up afresh from it (no server holds the card).

@@ -225,6 +225,15 @@ for form in alsa-defaults-card alsa-defaults-card-2 alsa-hw-by-number alsa-hw-by
   expect "$form" "${report%.}" "" 0
 done
 
+# The device as well: card 0's device 2, as aplay opens it, gives the report of a server's sink on
+# that device.
+device_2_report=$(cat "$results/pulseaudio-card-0-device-2.out" 2>/dev/null; echo .)
+for form in alsa-hw-device alsa-defaults-device; do
+  opened="$(cat "$results/$form.aplay-card" 2>/dev/null),$(cat "$results/$form.aplay-device" 2>/dev/null)"
+  [ "$opened" = 0,2 ] || { fail "$form: aplay opened $opened, not card 0's device 2"; tail -n 5 "$results/$form.aplay"; }
+  expect "$form" "${device_2_report%.}" "" 0
+done
+
 # Card 0's line out retasked as front headphones, as hdajackretask does it (user_pin_configs,
 # then reconfig): the report names the headphone jack, green at the front, while the codec file
 # still shows the register's line out.

@@ -56,10 +56,41 @@ configured default-of-card card-1 .asoundrc 'pcm.!default { type plug slave.pcm 
 configured config-home card-1 .config/alsa/asoundrc 'defaults.pcm.card 1'
 configured config-path card-1 only.conf 'pcm.!default { type hw card 1 }' \
   ALSA_CONFIG_PATH="$work/homes/config-path/only.conf"
+configured written-deep-inside card-1 .asoundrc "pcm.!default $(for i in $(seq 40); do
+  printf '{ type plug slave.pcm '; done)\"hw:1\"$(for i in $(seq 40); do printf ' }'; done)"
+# ALSA_PCM_CARD, which ALSA's configuration reads before ALSA_CARD, names the card as ALSA_CARD
+# does.
+run pcm-card "$thinkbook" ALSA_PCM_CARD=1
+expect pcm-card "$card_1" "" 0
+run pcm-card-over-card "$thinkbook" ALSA_PCM_CARD=1 ALSA_CARD=0
+expect pcm-card-over-card "$card_1" "" 0
 # A file far longer than any real one: alsa-lib reads it all.
 configured long-file card-1 .asoundrc "$(for i in $(seq 40000); do
   printf '# a comment line of a file far longer than any real one, number %s\n' "$i"; done)
 defaults.pcm.card 1"
+
+# The device as well as the card: on the HDMI codec whose ports 7 and 8 are marked green and
+# red, the port of the device named, as a server's sink on it gives; device 3, unmarked. Card 1
+# is the laptop's own codec.
+marked=$(dirname "$machines")/asound/hdmi-ports-marked
+device_form() {  # device_form NAME EXPECTED TEXT
+  local home=$work/homes/$1
+  mkdir -p "$home" && printf '%s\n' "$3" >"$home/.asoundrc"
+  run "$1" "$marked" HOME="$home"
+  expect "$1" "$2" "" 0
+}
+run marked-card-1 "$marked" ALSA_CARD=1
+marked_card_1=$(cat "$work/marked-card-1.out"; echo .) && marked_card_1=${marked_card_1%.}
+device_form hw-device "$green_port_report" 'pcm.!default "hw:0,7"'
+device_form hw-device-by-id "$red_port_report" 'pcm.!default "hw:MID,8"'
+device_form hw-device-written-out "$red_port_report" 'pcm.!default { type hw card 0 device 8 }'
+device_form plughw-device "$green_port_report" 'pcm.!default "plughw:0,7"'
+device_form plug-over-dmix-device "$red_port_report" \
+  'pcm.!default { type plug slave.pcm "dmix:0,8" }'
+device_form dmix-over-hw-device "$green_port_report" 'pcm.!default { type plug slave.pcm "mixed" }
+pcm.mixed { type dmix ipc_key 2048 slave { pcm "hw:0,7" } }'
+device_form unmarked-device "$hdmi_report" 'pcm.!default "hw:0,3"'
+device_form second-card-device "$marked_card_1" 'pcm.!default "hw:1,0"'
 
 # What leads to no card of this machine, or that alsa-lib refuses: the lowest card, as before.
 configured no-such-id lowest .asoundrc 'pcm.!default { type hw card NoSuchCard }'
@@ -109,6 +140,30 @@ run loaded "$thinkbook" HOME="$work/homes/loaded" LD_LIBRARY_PATH="$marking" \
   JACKREPORT_TEST_LOADED_MARK="$work/mark"
 expect loaded "$lowest" "" 0
 [ -e "$work/mark" ] || fail "loaded: alsa-lib was not loaded where a configuration is"
+
+# Drop-ins of the folders alsa-lib loads, in private copies of them: one that names the card, in
+# /etc/alsa/conf.d and in /var/lib/alsa/conf.d, is followed; a package's link, and one that only
+# adds a plugin, leave alsa-lib unloaded.
+if [ -d /etc/alsa ]; then
+  prepare='mkdir -p /etc/alsa/conf.d && echo "defaults.pcm.card 1" >/etc/alsa/conf.d/50-mine.conf' \
+    run drop-in "$thinkbook"
+  expect drop-in "$card_1" "" 0
+  rm -f "$work/mark"
+  prepare='mkdir -p /etc/alsa/conf.d &&
+    ln -s /usr/share/alsa/alsa.conf.d/pulse.conf /etc/alsa/conf.d/99-pulse.conf &&
+    echo "pcm.mine { type plug slave.pcm \"hw:1\" }" >/etc/alsa/conf.d/50-plugin.conf' \
+    run plugin-drop-ins "$thinkbook" LD_LIBRARY_PATH="$marking" \
+    JACKREPORT_TEST_LOADED_MARK="$work/mark"
+  expect plugin-drop-ins "$lowest" "" 0
+  [ ! -e "$work/mark" ] || fail "plugin-drop-ins: alsa-lib was loaded for drop-ins that add plugins"
+else
+  fail "/etc/alsa, which alsa-lib's package makes, is not there"
+fi
+if [ -d /var/lib/alsa ]; then
+  prepare='mount -t tmpfs none /var/lib/alsa && mkdir /var/lib/alsa/conf.d &&
+    echo "defaults.pcm.card 1" >/var/lib/alsa/conf.d/50-mine.conf' run state-drop-in "$thinkbook"
+  expect state-drop-in "$card_1" "" 0
+fi
 
 # Files alsa-lib itself never finishes with: one that never opens, one without end, nesting past
 # its parser's stack, and definitions it takes minutes over. Each ends within a second of a run

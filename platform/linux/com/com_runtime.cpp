@@ -41,9 +41,11 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
     return REGDB_E_CLASSNOTREG;
   }
   if (outer != nullptr) return kClassNoAggregation;
-  // ALSA_CARD belongs to the audio system here, as it does to ALSA: it names the default card.
-  // Otherwise the desktop's sound server, when there is one, says which output it plays to.
-  const char* const alsaCard = std::getenv("ALSA_CARD");
+  // ALSA_CARD belongs to the audio system here, as it does to ALSA: it names the default card,
+  // and ALSA_PCM_CARD, which ALSA's configuration reads first, names it for PCMs. Otherwise the
+  // desktop's sound server, when there is one, says which output it plays to.
+  const char* alsaCard = std::getenv("ALSA_PCM_CARD");
+  if (alsaCard == nullptr || *alsaCard == '\0') alsaCard = std::getenv("ALSA_CARD");
   return CreateAlsaDeviceEnumerator(alsaCard ? std::optional<std::string>(alsaCard) : std::nullopt,
                                     SystemAudioSources(), iid, ppv);
 }

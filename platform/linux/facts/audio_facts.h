@@ -168,20 +168,53 @@ struct PcmDefinition {
   std::optional<std::string> card = std::nullopt;
   std::optional<std::string> slaveName = std::nullopt;  // the PCM it plays into, by name
   std::vector<PcmDefinition> slave = {};  // or that PCM as a definition of its own: one at most
+  // The PCM device it plays to, beside its card: a hw PCM's device, or the DEV argument of a
+  // definition read no further than its arguments.
+  std::optional<std::string> device = std::nullopt;
 };
 
 // A PCM's definition by name, or nothing where there is none.
 using PcmDefiner = std::function<std::optional<PcmDefinition>(const std::string& name)>;
-// What a rule makes of the definitions: the card a PCM plays to, by number or id.
-using CardOfDefinitions = std::function<std::optional<std::string>(const PcmDefiner& define)>;
+
+// Where ALSA's configuration makes a PCM play: a card, by number or id, and its PCM device where
+// the definitions name one.
+struct AlsaOutput {
+  std::string card;
+  std::optional<unsigned> device = std::nullopt;
+};
+
+// What an ALSA configuration file defines, read without evaluating it: each key with the keys
+// around it, joined by dots and without operators ("pcm.pulse", "defaults.pcm.card",
+// "@hooks.0.func"); the functions its hooks call; whether it includes other files; and whether
+// it was read whole (not, where it breaks ALSA's syntax or is beyond the reader's bounds).
+struct ConfigurationKeys {
+  std::vector<std::string> keys = {};
+  std::vector<std::string> hookFunctions = {};
+  bool includes = false;
+  bool readWhole = true;
+};
+
+// ALSA's configuration files as found, before any is evaluated: whether one of the user's or the
+// system's own is there (or ALSA_CONFIG_PATH names others), and what each drop-in of the folders
+// alsa-lib loads defines, where no package linked it there.
+struct AlsaConfigurationFiles {
+  bool ownFile = false;
+  std::vector<ConfigurationKeys> dropIns = {};
+};
+
+// What a rule makes of the definitions: where a PCM plays.
+using OutputOfDefinitions = std::function<std::optional<AlsaOutput>(const PcmDefiner& define)>;
 
 // --- The choice
 
-// The default audio output: a card, its PCM device when the sound server names one, and what the
-// sink's active port plays to; or (no card) an output that is not an ALSA card's and so has no
-// jack descriptions.
+// The default audio output: a card, its PCM device when the sound server or ALSA's configuration
+// names one, and what the sink's active port plays to; or (no card) an output that is not an ALSA
+// card's and so has no jack descriptions.
 struct DefaultOutput {
   std::optional<unsigned> card;
   std::optional<unsigned> pcmDevice = std::nullopt;
   PortKind port = PortKind::kNone;
+  // With no device named: the card was chosen without a server, and ALSA's default plays its
+  // device 0, whose id can show that none of the card's codecs serves it.
+  bool alsaDeviceZero = false;
 };

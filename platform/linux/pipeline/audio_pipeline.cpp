@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "alsa_drop_ins.h"
 #include "codec_files.h"
 #include "default_output.h"
 #include "default_sink.h"
@@ -51,17 +52,19 @@ std::optional<ChosenOutput> FindDefaultOutput(const AudioSources& sources,
   const bool alsaCardDecides = AlsaCardDecides(alsaCard);
   const DefaultSink sink = alsaCardDecides ? DefaultSink{DefaultSink::Kind::kNoServer}
                                            : DefaultSinkOf(sources.askSoundServer());
-  // Without ALSA_CARD and a server, the card ALSA's own default plays to.
-  const std::optional<std::string> alsaDefaultCard =
-      !alsaCardDecides && sink.kind == DefaultSink::Kind::kNoServer
-          ? sources.askAlsaConfiguration(
-                [](const PcmDefiner& define) { return CardOfPcm(define, "default"); })
-          : std::nullopt;
+  // Without ALSA_CARD and a server, where ALSA's own default plays, where its configuration can
+  // make that another output than the lowest card's device 0.
+  const bool alsaCanDecide = !alsaCardDecides && sink.kind == DefaultSink::Kind::kNoServer &&
+                             AlsaConfigurationCanDecide(sources.readAlsaConfigurationFiles());
+  const std::optional<AlsaOutput> alsaDefault =
+      alsaCanDecide ? sources.askAlsaConfiguration(
+                          [](const PcmDefiner& define) { return OutputOfPcm(define, "default"); })
+                    : std::nullopt;
   std::vector<SoundCard> cards = sources.readSoundCards();
   const std::optional<DefaultOutput> output =
-      ChooseDefaultOutput(cards, alsaCard, sink, alsaDefaultCard);
+      ChooseDefaultOutput(cards, alsaCard, sink, alsaDefault);
   if (!output) return std::nullopt;
-  ChosenOutput chosen{std::nullopt, output->pcmDevice, output->port};
+  ChosenOutput chosen{std::nullopt, output->pcmDevice, output->port, output->alsaDeviceZero};
   if (output->card) {
     const auto card = std::find_if(cards.begin(), cards.end(), [&](const SoundCard& listed) {
       return listed.number == *output->card;
@@ -82,6 +85,10 @@ std::vector<KSJACK_DESCRIPTION> DescribeOutputJacks(const AudioSources& sources,
     const std::optional<std::string> pcmId = sources.readPcmId(card, *output.pcmDevice);
     ReadCodecFilesThatMatter(sources, card, output.pcmDevice, pcmId, codecs);
     kind = OutputKindOfPcmDevice(codecs, *output.pcmDevice, pcmId);
+  } else if (output.alsaDeviceZero) {
+    // No codec file is read for it: which codec serves the device does not change the answer.
+    const std::optional<std::string> pcmId = sources.readPcmId(card, 0);
+    if (pcmId && !ServesPcmDevice(codecs, 0, pcmId)) return {};
   }
   // Without a port that tells, the card's jack controls say whether headphones are in.
   std::vector<std::string> pluggedHeadphones;

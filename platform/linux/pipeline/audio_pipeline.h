@@ -19,19 +19,21 @@ struct ChosenOutput {
   std::optional<SoundCard> card;
   std::optional<unsigned> pcmDevice;
   PortKind port;
+  bool alsaDeviceZero = false;  // as DefaultOutput's
 };
 
-// Which output is the default: the card `alsaCard` (ALSA_CARD) names when it is set, and then
-// nothing else is asked; otherwise the sound server's default sink; without a server, the card
-// ALSA's own configuration makes the default; otherwise the lowest card that can play. Nothing
-// when there is none.
+// Which output is the default: the card `alsaCard` (ALSA_PCM_CARD, or ALSA_CARD) names when it
+// is set, and then nothing else is asked; otherwise the sound server's default sink; without a
+// server, the card and device ALSA's own configuration makes the default; otherwise the lowest
+// card that can play. Nothing when there is none.
 std::optional<ChosenOutput> FindDefaultOutput(const AudioSources& sources,
                                               const std::optional<std::string>& alsaCard);
 
 // The jacks of that output, in the order the report lists them; none when it has none (no card,
 // no codec with such pins). A codec's pins are the driver's record of them where there is one,
 // and its file is read only where that record leaves the endpoint open, or where there is no
-// record; the PCM's id only for an output whose device is named; the jack controls only where
-// they can decide.
+// record; the PCM's id only for an output whose device is named, or whose device 0 ALSA's
+// default plays (none of its jacks where that id names an output the codecs do not serve); the
+// jack controls only where they can decide.
 std::vector<KSJACK_DESCRIPTION> DescribeOutputJacks(const AudioSources& sources,
                                                     const ChosenOutput& output);

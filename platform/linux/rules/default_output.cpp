@@ -45,9 +45,10 @@ std::optional<unsigned> ChooseDefaultCard(const std::vector<SoundCard>& cards,
   return lowest;
 }
 
-std::optional<DefaultOutput> ChooseDefaultOutput(
-    const std::vector<SoundCard>& cards, const std::optional<std::string>& alsaCard,
-    const DefaultSink& sink, const std::optional<std::string>& alsaDefaultCard) {
+std::optional<DefaultOutput> ChooseDefaultOutput(const std::vector<SoundCard>& cards,
+                                                 const std::optional<std::string>& alsaCard,
+                                                 const DefaultSink& sink,
+                                                 const std::optional<AlsaOutput>& alsaDefault) {
   if (!AlsaCardDecides(alsaCard)) {
     switch (sink.kind) {
       case DefaultSink::Kind::kNoServer:
@@ -60,7 +61,16 @@ std::optional<DefaultOutput> ChooseDefaultOutput(
         return DefaultOutput{sink.card, sink.device, sink.port};
     }
   }
-  const std::optional<unsigned> card = ChooseDefaultCard(cards, alsaCard, alsaDefaultCard);
+  const std::optional<unsigned> card = ChooseDefaultCard(
+      cards, alsaCard, alsaDefault ? std::optional(alsaDefault->card) : std::nullopt);
   if (!card) return std::nullopt;
-  return DefaultOutput{card};
+  // The device ALSA's configuration names, where it is the card ALSA's default plays to; device
+  // 0, ALSA's own default device, otherwise.
+  const SoundCard* const configured =
+      alsaDefault && !AlsaCardDecides(alsaCard) ? CardNamed(cards, alsaDefault->card) : nullptr;
+  if (configured != nullptr && configured->number == *card &&
+      alsaDefault->device.value_or(0) != 0) {
+    return DefaultOutput{card, alsaDefault->device};
+  }
+  return DefaultOutput{card, std::nullopt, PortKind::kNone, true};
 }

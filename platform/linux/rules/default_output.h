@@ -1,6 +1,6 @@
 // Which output is the default on Linux: the card ALSA_CARD names, the sound server's default
-// sink, the card ALSA's own default PCM plays to, or the lowest card that can play. Pure
-// functions.
+// sink, the card and device ALSA's own default PCM plays to, or the lowest card that can play.
+// Pure functions.
 #pragma once
 
 #include <optional>
@@ -21,8 +21,9 @@ std::optional<unsigned> ChooseDefaultCard(const std::vector<SoundCard>& cards,
                                           const std::optional<std::string>& alsaDefaultCard = {});
 
 // The default output, in this order: the card ALSA_CARD names; the sound server's default sink;
-// the card ALSA's default PCM plays to; the lowest-numbered card that can play. Nothing when
-// there is none.
+// the card ALSA's default PCM plays to (`alsaDefault`), with the PCM device it names; the
+// lowest-numbered card that can play. Nothing when there is none. A card chosen without a server
+// and without a device other than 0 named is the one whose device 0 ALSA's default plays.
 std::optional<DefaultOutput> ChooseDefaultOutput(
     const std::vector<SoundCard>& cards, const std::optional<std::string>& alsaCard,
-    const DefaultSink& sink, const std::optional<std::string>& alsaDefaultCard = {});
+    const DefaultSink& sink, const std::optional<AlsaOutput>& alsaDefault = std::nullopt);

@@ -22,3 +22,10 @@ std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(
     std::vector<CodecPins> codecs, OutputKind kind = OutputKind::kAnalogFirst,
     std::optional<unsigned> pcmDevice = std::nullopt, PortKind port = PortKind::kNone,
     const std::vector<std::string>& pluggedHeadphones = {});
+
+// Whether the card's codecs can serve its PCM device `device` (whose id is `pcmId`): always for
+// the HD-Audio driver's own PCMs; for an ASoC front end ("HDA Analog (*)"), whether they have
+// output pins of the kind that device is. A SoundWire laptop's headphone device, "Jack Out (*)",
+// beside an HD-Audio codec that has only HDMI pins, is served by none.
+bool ServesPcmDevice(const std::vector<CodecPins>& codecs, unsigned device,
+                     const std::optional<std::string>& pcmId);

@@ -3,21 +3,36 @@
 #include <algorithm>
 #include <vector>
 
-std::optional<std::string> CardOfPcm(const PcmDefiner& define, const std::string& name) {
+namespace {
+
+std::optional<unsigned> DeviceNumber(const std::optional<std::string>& device) {
+  if (!device || device->empty() || device->size() > 4 ||
+      !std::all_of(device->begin(), device->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const unsigned number = static_cast<unsigned>(std::stoul(*device));
+  if (number > kMaxPcmDevice) return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+std::optional<AlsaOutput> OutputOfPcm(const PcmDefiner& define, const std::string& name) {
   std::optional<PcmDefinition> pcm = define(name);
   std::vector<std::string> named = {name};
-  for (int step = 0; pcm && step < kMaxPcmSteps; ++step) {
-    if (pcm->card) return pcm->card;
+  while (pcm) {
+    if (pcm->card) return AlsaOutput{*pcm->card, DeviceNumber(pcm->device)};
     if (!pcm->slave.empty()) {
+      // Each is written inside the one before, so they end.
       pcm = PcmDefinition(pcm->slave.front());
-    } else if (pcm->slaveName) {
-      // A name met before is a loop: it plays to no card.
-      if (std::find(named.begin(), named.end(), *pcm->slaveName) != named.end()) break;
-      named.push_back(*pcm->slaveName);
-      pcm = define(named.back());
-    } else {
-      break;  // a sound server's plugin, a null PCM: no card of this machine's
+      continue;
     }
+    // A sound server's plugin, a null PCM: no card of this machine's.
+    if (!pcm->slaveName || named.size() >= static_cast<std::size_t>(kMaxPcmSteps)) break;
+    // A name met before is a loop: it plays to no card.
+    if (std::find(named.begin(), named.end(), *pcm->slaveName) != named.end()) break;
+    named.push_back(*pcm->slaveName);
+    pcm = define(named.back());
   }
   return std::nullopt;
 }

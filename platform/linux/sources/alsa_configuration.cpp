@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "alsa_config_keys.h"
+#include "bounded_file.h"
 #include "contained_run.h"
+#include "folder_entries.h"
 #include "loaded_library.h"
 
 namespace {
@@ -57,8 +60,9 @@ std::string Environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// The most levels of definitions written inside one another that are read.
-constexpr int kMaxInlineDepth = 8;
+// The most levels of definitions written inside one another that are read: far beyond any real
+// file's, and within the stack of the child process that reads them.
+constexpr int kMaxInlineDepth = 1000;
 // The most names that only name another definition that are followed to one.
 constexpr int kMaxAliasSteps = 16;
 
@@ -74,7 +78,7 @@ class PcmDefinitions {
       alsa_.configDelete(expanded);
       return pcm;
     }
-    return CardArgumentOf(name);
+    return ArgumentsOf(name);
   }
 
  private:
@@ -104,6 +108,7 @@ class PcmDefinitions {
     pcm.type = Text(node, "type").value_or("");
     if (pcm.type == "hw") {
       pcm.card = Text(node, "card");
+      pcm.device = Text(node, "device").value_or("0");  // the hw plugin's own default
       return pcm;
     }
     // Where the sound goes on: an asym's playback side, or the slave's PCM, which a slave given
@@ -142,27 +147,37 @@ class PcmDefinitions {
 
   // A definition that cannot be expanded here: ALSA's own "default" asks the cards' control
   // devices which card-specific definition to use, which a machine laid out as a tree (or one
-  // whose devices the user may not open) does not answer. Its CARD argument still says which
-  // card it plays to: the one given after the name ("dmix:1,0", "default:CARD=1"), otherwise
-  // the argument's default, evaluated (ALSA_PCM_CARD, ALSA_CARD, defaults.pcm.card).
-  std::optional<PcmDefinition> CardArgumentOf(const std::string& name) const {
+  // whose devices the user may not open) does not answer. Its arguments still say where it
+  // plays: each as given after the name ("dmix:1,3", "default:CARD=1"), otherwise as its default
+  // evaluates (ALSA_PCM_CARD, ALSA_CARD, defaults.pcm.card; defaults.pcm.dmix.device), the card
+  // by CARD and the device by DEV, where the PCM takes one.
+  std::optional<PcmDefinition> ArgumentsOf(const std::string& name) const {
     const std::size_t colon = name.find(':');
     SndConfig* const raw = Unexpanded(name.substr(0, colon));
     if (raw == nullptr) return std::nullopt;
-    if (colon != std::string::npos) {
-      if (std::optional<std::string> given = GivenCard(raw, name.substr(colon + 1))) {
-        return PcmDefinition{"", given};
-      }
-    }
+    const std::string_view given =
+        colon == std::string::npos ? std::string_view() : std::string_view(name).substr(colon + 1);
+    const auto argument = [&](const char* key) {
+      std::optional<std::string> value = GivenArgument(raw, given, key);
+      return value ? value : EvaluatedDefault(raw, key);
+    };
+    std::optional<std::string> card = argument("CARD");
+    if (!card) return std::nullopt;
+    return PcmDefinition{"", std::move(card), std::nullopt, {}, argument("DEV")};
+  }
+
+  // The default of the PCM's argument `key`, evaluated; nothing where it has none.
+  std::optional<std::string> EvaluatedDefault(SndConfig* raw, const std::string& key) const {
     SndConfig* fallback = nullptr;
-    if (alsa_.configSearch(raw, "@args.CARD.default", &fallback) < 0) return std::nullopt;
+    if (alsa_.configSearch(raw, ("@args." + key + ".default").c_str(), &fallback) < 0) {
+      return std::nullopt;
+    }
     SndConfig* evaluated = nullptr;
     if (alsa_.configCopy(&evaluated, fallback) < 0) return std::nullopt;
-    std::optional<std::string> card;
-    if (alsa_.configEvaluate(evaluated, top_, nullptr, nullptr) >= 0) card = Ascii(evaluated);
+    std::optional<std::string> value;
+    if (alsa_.configEvaluate(evaluated, top_, nullptr, nullptr) >= 0) value = Ascii(evaluated);
     alsa_.configDelete(evaluated);
-    if (!card) return std::nullopt;
-    return PcmDefinition{"", card};
+    return value;
   }
 
   // The definition of the PCM `base` as written, its file loaded where a hook loads it, through
@@ -182,18 +197,19 @@ class PcmDefinitions {
     return nullptr;
   }
 
-  // The CARD argument among `arguments`, "CARD=1,DEV=0" or "1,0" in the order of @args.
-  std::optional<std::string> GivenCard(SndConfig* raw, std::string_view arguments) const {
+  // The argument `key` among `arguments`, "CARD=1,DEV=0" or "1,0" in the order of @args.
+  std::optional<std::string> GivenArgument(SndConfig* raw, std::string_view arguments,
+                                           std::string_view key) const {
     for (int position = 0; !arguments.empty(); ++position) {
       const std::size_t comma = arguments.find(',');
       std::string_view argument = arguments.substr(0, comma);
       arguments = comma == std::string_view::npos ? "" : arguments.substr(comma + 1);
       const std::size_t equals = argument.find('=');
       if (equals != std::string_view::npos) {
-        if (argument.substr(0, equals) == "CARD") return std::string(argument.substr(equals + 1));
+        if (argument.substr(0, equals) == key) return std::string(argument.substr(equals + 1));
         continue;
       }
-      if (Text(raw, ("@args." + std::to_string(position)).c_str()) == "CARD") {
+      if (Text(raw, ("@args." + std::to_string(position)).c_str()) == key) {
         return std::string(argument);
       }
     }
@@ -205,17 +221,49 @@ class PcmDefinitions {
 };
 
 // Reads the configuration and hands `decide` its definitions, in the contained child.
-std::optional<std::string> ReadAlsaConfiguration(const CardOfDefinitions& decide) {
+std::optional<AlsaOutput> ReadAlsaConfiguration(const OutputOfDefinitions& decide) {
   AlsaFunctions alsa{};
   if (!LoadAlsa(alsa)) return std::nullopt;
   SndConfig* top = nullptr;
   if (alsa.configUpdateRef(&top) < 0 || top == nullptr) return std::nullopt;
   const PcmDefinitions definitions(alsa, top);
-  std::optional<std::string> card =
+  std::optional<AlsaOutput> output =
       decide([&definitions](const std::string& name) { return definitions.Define(name); });
   alsa.configUnref(top);
-  return card;
+  return output;
 }
+
+// The child's answer: the card, a newline, and the device's number where there is one; nothing
+// for no output. No card's number or id holds a newline.
+std::string AnswerOf(const std::optional<AlsaOutput>& output) {
+  if (!output || output->card.empty() || output->card.find('\n') != std::string::npos ||
+      output->card.find('\0') != std::string::npos) {
+    return "";
+  }
+  return output->card + "\n" + (output->device ? std::to_string(*output->device) : "");
+}
+
+std::optional<AlsaOutput> OutputOfAnswer(const std::string& answer) {
+  const std::size_t newline = answer.find('\n');
+  if (newline == 0 || newline == std::string::npos) return std::nullopt;
+  AlsaOutput output{answer.substr(0, newline)};
+  const std::string_view device = std::string_view(answer).substr(newline + 1);
+  if (device.empty()) return output;
+  unsigned number = 0;
+  for (const char digit : device) {
+    if (digit < '0' || digit > '9' || number > kMaxPcmDevice) return std::nullopt;
+    number = number * 10 + static_cast<unsigned>(digit - '0');
+  }
+  if (number > kMaxPcmDevice) return std::nullopt;
+  output.device = number;
+  return output;
+}
+
+// Where packages keep the drop-ins they link into the folders alsa-lib loads: alsa-lib's plugins'
+// and the sound servers', which add plugins, or make a server's the default.
+constexpr std::string_view kPackagedDropIns = "/usr/share/alsa/alsa.conf.d/";
+// A drop-in longer than this is not read, and so can decide; real ones are under 2 KB.
+constexpr std::size_t kMaxDropInBytes = 64 * 1024;
 
 // alsa-lib reads a configuration in a few milliseconds, and its hooks connect nowhere; a file
 // that blocks, grows without end or nests past its parser's stack is given up on by then.
@@ -223,17 +271,56 @@ constexpr RunBounds kAlsaBounds{500, std::size_t{256} << 20, 4096};
 
 }  // namespace
 
-bool AlsaConfigurationCanDecide() {
-  if (!Environment("ALSA_CONFIG_PATH").empty()) return true;
+namespace {
+
+// What the drop-in at `path`, of the folder entry type `type`, defines; nothing for one that a
+// package links in, or that cannot be read (alsa-lib cannot read it either).
+std::optional<ConfigurationKeys> DropInKeys(const std::string& path, unsigned char type) {
+  if (type == DT_LNK) {
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length > 0 &&
+        StartsWith(std::string_view(target, static_cast<std::size_t>(length)), kPackagedDropIns)) {
+      return std::nullopt;
+    }
+  }
+  std::string text;
+  const std::optional<BoundedRead> read = ReadBoundedFile(path, [&text](std::string_view piece) {
+    if (text.size() <= kMaxDropInBytes) {
+      text.append(piece.substr(0, kMaxDropInBytes + 1 - text.size()));
+    }
+  });
+  if (!read) return std::nullopt;
+  if (text.size() > kMaxDropInBytes) return ConfigurationKeys{{}, {}, false, false};
+  return ReadConfigurationKeys(text);
+}
+
+}  // namespace
+
+AlsaConfigurationFiles ReadAlsaConfigurationFiles(const std::vector<std::string>& dropInFolders) {
+  AlsaConfigurationFiles files;
   const std::string home = Environment("HOME");
   std::string config = Environment("XDG_CONFIG_HOME");
   if (config.empty() && !home.empty()) config = home + "/.config";
-  return (!home.empty() && Exists(home + "/.asoundrc")) ||
-         (!config.empty() && Exists(config + "/alsa/asoundrc")) || Exists("/etc/asound.conf");
+  files.ownFile = !Environment("ALSA_CONFIG_PATH").empty() ||
+                  (!home.empty() && Exists(home + "/.asoundrc")) ||
+                  (!config.empty() && Exists(config + "/alsa/asoundrc")) ||
+                  Exists("/etc/asound.conf") || Exists("/usr/etc/asound.conf");
+  // With a file of its own, the drop-ins cannot make it more likely that alsa-lib is asked.
+  if (files.ownFile) return files;
+  for (const std::string& folder : dropInFolders) {
+    ForEachFolderEntry(folder, [&](std::string_view name, unsigned char type) {
+      if (name.front() == '.' || !EndsWith(name, ".conf") || type == DT_DIR) return;
+      if (std::optional<ConfigurationKeys> keys =
+              DropInKeys(folder + "/" + std::string(name), type)) {
+        files.dropIns.push_back(std::move(*keys));
+      }
+    });
+  }
+  return files;
 }
 
-std::optional<std::string> AskAlsaConfiguration(const CardOfDefinitions& decide) {
-  if (!AlsaConfigurationCanDecide()) return std::nullopt;
+std::optional<AlsaOutput> AskAlsaConfiguration(const OutputOfDefinitions& decide) {
   const std::optional<std::string> answer = RunContained(
       [&decide] {
         // Asked only once no sound server answered: a hook that looks for one (PulseAudio's,
@@ -241,9 +328,8 @@ std::optional<std::string> AskAlsaConfiguration(const CardOfDefinitions& decide)
         // starts a server nor waits on one again.
         setenv("PULSE_SERVER", "unix:/nonexistent/jackreport", 1);
         unsetenv("DISPLAY");
-        return ReadAlsaConfiguration(decide).value_or("");
+        return AnswerOf(ReadAlsaConfiguration(decide));
       },
       kAlsaBounds);
-  if (!answer || answer->empty()) return std::nullopt;
-  return answer;
+  return answer ? OutputOfAnswer(*answer) : std::nullopt;
 }

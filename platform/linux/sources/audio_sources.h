@@ -23,8 +23,10 @@ struct AudioSources {
   std::function<std::vector<JackControl>(unsigned card)> readJackControls;
   // What the sound server says of its default sink.
   std::function<ServerAnswer()> askSoundServer;
-  // What `decide` makes of ALSA's PCM definitions, where its configuration can say.
-  std::function<std::optional<std::string>(const CardOfDefinitions& decide)> askAlsaConfiguration;
+  // ALSA's configuration files as found, before alsa-lib is asked anything.
+  std::function<AlsaConfigurationFiles()> readAlsaConfigurationFiles;
+  // What `decide` makes of ALSA's PCM definitions, read by alsa-lib.
+  std::function<std::optional<AlsaOutput>(const OutputOfDefinitions& decide)> askAlsaConfiguration;
 };
 
 // The system's own sources: /proc/asound, /sys/class/sound, /dev/snd, libpulse and alsa-lib.

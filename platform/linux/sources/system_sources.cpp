@@ -17,6 +17,7 @@ AudioSources SystemAudioSources() {
       [](unsigned card, unsigned address) { return ReadCodecFile("/proc/asound", card, address); },
       [](unsigned card) { return ReadCardJackControls("/dev/snd", card); },
       AskSoundServer,
+      [] { return ReadAlsaConfigurationFiles(); },
       AskAlsaConfiguration,
   };
 }

@@ -41,7 +41,7 @@ struct SoundClass {
 
 // What ALSA's own configuration says of its default card, and how often it was asked.
 struct AlsaDefault {
-  std::optional<std::string> card;
+  std::optional<AlsaOutput> output;
   int* questions = nullptr;
 };
 
@@ -73,9 +73,13 @@ ComRef<IMMDeviceEnumerator> Enumerator(const std::string& tree,
     if (questions != nullptr) ++*questions;
     return ServerAnswer{serverSink};
   };
-  sources.askAlsaConfiguration = [alsaDefault](const CardOfDefinitions&) {
+  // A configuration of the user's is there exactly where the test gives ALSA's answer.
+  sources.readAlsaConfigurationFiles = [alsaDefault] {
+    return AlsaConfigurationFiles{alsaDefault.output.has_value()};
+  };
+  sources.askAlsaConfiguration = [alsaDefault](const OutputOfDefinitions&) {
     if (alsaDefault.questions != nullptr) ++*alsaDefault.questions;
-    return alsaDefault.card;
+    return alsaDefault.output;
   };
   EXPECT_EQ(
       CreateAlsaDeviceEnumerator(std::move(alsaCard), std::move(sources), IID_IMMDeviceEnumerator,
@@ -164,7 +168,7 @@ TEST(AlsaAudioLayer, FollowsAlsaCard) {
 // only then.
 TEST(AlsaAudioLayer, FollowsAlsasDefaultCardWithoutAServer) {
   int asked = 0;
-  const AlsaDefault laptop{"1", &asked};
+  const AlsaDefault laptop{AlsaOutput{"1"}, &asked};
   EXPECT_EQ(
       Report(*Enumerator("laptop-and-hdmi", std::nullopt, kNoServer, nullptr, {}, {}, laptop).Get())
           .out,
@@ -180,7 +184,7 @@ TEST(AlsaAudioLayer, FollowsAlsasDefaultCardWithoutAServer) {
   EXPECT_EQ(asked, 1);
   // A card it names that is not there leaves the lowest card.
   EXPECT_EQ(Report(*Enumerator("laptop-and-hdmi", std::nullopt, kNoServer, nullptr, {}, {},
-                               {"7", nullptr})
+                               {AlsaOutput{"7"}, nullptr})
                         .Get())
                 .out,
             kHdmiReport);
@@ -412,8 +416,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"SoundWire, HDMI 5", "sof-soundwire", std::nullopt, {Kind::kAlsa, 0, 5}, kHdmiReport, 1},
         {"SoundWire, HDMI 6", "sof-soundwire", std::nullopt, {Kind::kAlsa, 0, 6}, kHdmiReport, 1},
         {"SoundWire, HDMI 7", "sof-soundwire", std::nullopt, {Kind::kAlsa, 0, 7}, kHdmiReport, 1},
-        {"SoundWire, no server: the HDMI port", "sof-soundwire", std::nullopt, kNoServer,
-         kHdmiReport, 1},
+        // ALSA's default plays device 0, "Jack Out (*)", which no HD-Audio pin serves.
+        {"SoundWire, no server: its own headphone jack", "sof-soundwire", std::nullopt, kNoServer,
+         kHeaderAlone, 1},
     }));
 
 // Real machines whose speakers, headphones or line outs are endpoints of their own, laid out
@@ -576,7 +581,10 @@ TEST(JackControlsOfRealMachines, ChooseTheHeadphonesExactlyWhenPluggedIn) {
         const bool plugged = !PluggedHeadphones(states[state]).empty();
         const CapturedRun noServer = Report(
             *Enumerator(machine, cardName, kNoServer, nullptr, Plugged(states[state])).Get());
-        EXPECT_EQ(noServer.out, plugged ? headphones : unplugged);
+        // Where ALSA's device 0 is served by none of the card's codecs (a SoundWire laptop's
+        // headphones beside an HDMI codec), no jack changes that.
+        EXPECT_EQ(noServer.out,
+                  unplugged == kHeaderAlone ? kHeaderAlone : (plugged ? headphones : unplugged));
         EXPECT_EQ(noServer.status, 0);
         const CapturedRun sinkWithoutPorts = Report(
             *Enumerator(machine, std::nullopt, noPorts, nullptr, Plugged(states[state])).Get());

@@ -17,7 +17,8 @@ struct RecordingSources {
   std::vector<std::string> asked;
   std::vector<SoundCard> cards = {{0, "PCH", true, {0, 1}}};
   ServerAnswer server = {{Kind::kNoServer}};
-  std::optional<std::string> alsaDefault;
+  AlsaConfigurationFiles alsaFiles = {true};
+  std::optional<AlsaOutput> alsaDefault;
   std::map<unsigned, KernelPinRecord> records = {
       {0, {{{0x14, 0x01014010}, {0x21, 0x0221401f}}, {}, {}}},
       {1, {{{0x17, 0x90170110}}, {}, {}}},
@@ -57,7 +58,11 @@ struct RecordingSources {
       asked.push_back("server");
       return server;
     };
-    sources.askAlsaConfiguration = [this](const CardOfDefinitions&) {
+    sources.readAlsaConfigurationFiles = [this] {
+      asked.push_back("alsa files");
+      return alsaFiles;
+    };
+    sources.askAlsaConfiguration = [this](const OutputOfDefinitions&) {
       asked.push_back("alsa");
       return alsaDefault;
     };
@@ -83,10 +88,27 @@ TEST(FindDefaultOutput, AsksOnlyWhatCanStillDecide) {
   EXPECT_EQ(output->port, PortKind::kSpeaker);
   EXPECT_EQ(served.asked, (Asked{"server", "cards"}));
 
-  // No server: ALSA's configuration, then the cards.
+  // No server: ALSA's configuration, then the cards; ALSA's default plays the card's device 0.
   RecordingSources alone;
-  ASSERT_TRUE(FindDefaultOutput(alone.Sources(), std::nullopt));
-  EXPECT_EQ(alone.asked, (Asked{"server", "alsa", "cards"}));
+  const std::optional<ChosenOutput> lowest = FindDefaultOutput(alone.Sources(), std::nullopt);
+  ASSERT_TRUE(lowest && lowest->card);
+  EXPECT_TRUE(lowest->alsaDeviceZero);
+  EXPECT_EQ(lowest->pcmDevice, std::nullopt);
+  EXPECT_EQ(alone.asked, (Asked{"server", "alsa files", "alsa", "cards"}));
+
+  // alsa-lib is not asked where no file of ALSA's configuration can decide.
+  RecordingSources packaged;
+  packaged.alsaFiles = {false, {ConfigurationKeys{{"pcm.pulse", "ctl.pulse"}}}};
+  ASSERT_TRUE(FindDefaultOutput(packaged.Sources(), std::nullopt));
+  EXPECT_EQ(packaged.asked, (Asked{"server", "alsa files", "cards"}));
+
+  // A device ALSA's configuration names is the output's, as a server's would be.
+  RecordingSources configured;
+  configured.alsaDefault = AlsaOutput{"PCH", 3};
+  const std::optional<ChosenOutput> hdmi = FindDefaultOutput(configured.Sources(), std::nullopt);
+  ASSERT_TRUE(hdmi && hdmi->card);
+  EXPECT_EQ(hdmi->pcmDevice, 3u);
+  EXPECT_FALSE(hdmi->alsaDeviceZero);
 
   // A server's sink that is no card's: an output without a card.
   RecordingSources bluetooth;
@@ -122,6 +144,32 @@ TEST(DescribeOutputJacks, ReadsEachCodecFileOnceWhereThereIsNoRecord) {
   EXPECT_EQ(DescribeOutputJacks(sources.Sources(), device0).size(), 2u);
   EXPECT_EQ(sources.asked,
             (Asked{"pins 0,0", "codec file 0,0", "pins 0,1", "codec file 0,1", "pcm id 0,0"}));
+}
+
+// ALSA's default plays device 0: its id is read, and where it names an output that none of the
+// card's codecs serve (a SoundWire headphone jack beside an HDMI codec), there are no jacks.
+TEST(DescribeOutputJacks, WhereAlsasDefaultPlaysDeviceZeroItsIdCanLeaveNoJacks) {
+  RecordingSources analog;
+  const ChosenOutput deviceZero{analog.cards[0], std::nullopt, PortKind::kNone, true};
+  EXPECT_EQ(DescribeOutputJacks(analog.Sources(), deviceZero).size(), 2u);
+  EXPECT_EQ(analog.asked, (Asked{"pins 0,0", "pins 0,1", "pcm id 0,0", "jack controls 0"}));
+
+  RecordingSources soundWire;
+  soundWire.cards = {{0, "sofsoundwire", true, {2}}};
+  soundWire.records = {{2, {{{0x04, 0x18560010}, {0x06, 0x18560010}}, {}, {}}}};  // HDMI pins
+  soundWire.files = {{2, {{{0x04, 0x18560010, 3}, {0x06, 0x18560010, 4}}, {}}}};
+  soundWire.pcmId = "Jack Out (*)";
+  const ChosenOutput headphones{soundWire.cards[0], std::nullopt, PortKind::kNone, true};
+  EXPECT_TRUE(DescribeOutputJacks(soundWire.Sources(), headphones).empty());
+  // The HD-Audio driver's own PCM is a codec's, whatever its id says: an old HDMI codec's device
+  // 0 was "Codec Analog".
+  soundWire.pcmId = "Codec Analog";
+  EXPECT_EQ(DescribeOutputJacks(soundWire.Sources(), headphones).size(), 1u);
+
+  // Without an id, the card's analog outputs first, as before.
+  RecordingSources noId;
+  noId.pcmId = std::nullopt;
+  EXPECT_EQ(DescribeOutputJacks(noId.Sources(), deviceZero).size(), 2u);
 }
 
 TEST(DescribeOutputJacks, ReadsNothingForAnOutputWithoutACard) {

@@ -68,7 +68,9 @@ struct OutputCase {
   DefaultSink sink;
   std::optional<unsigned> card;  // of the output, when there is one
   std::optional<unsigned> device;
-  bool found = true;  // whether there is a default output at all
+  bool found = true;                                     // whether there is a default output at all
+  std::optional<AlsaOutput> alsaDefault = std::nullopt;  // where ALSA's default PCM plays
+  bool deviceZero = false;  // whether it is ALSA's default device 0 of the card
 };
 void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
@@ -76,11 +78,13 @@ class DefaultOutputRules : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(DefaultOutputRules, FollowAlsaCardThenTheServerThenTheLowestCard) {
   const OutputCase& c = GetParam();
-  const std::optional<DefaultOutput> output = ChooseDefaultOutput(kCards, c.alsaCard, c.sink);
+  const std::optional<DefaultOutput> output =
+      ChooseDefaultOutput(kCards, c.alsaCard, c.sink, c.alsaDefault);
   ASSERT_EQ(output.has_value(), c.found);
   if (!output) return;
   EXPECT_EQ(output->card, c.card);
   EXPECT_EQ(output->pcmDevice, c.device);
+  EXPECT_EQ(output->alsaDeviceZero, c.deviceZero);
 }
 
 constexpr DefaultSink kNoServer{Kind::kNoServer};
@@ -88,16 +92,53 @@ constexpr std::nullopt_t kNone = std::nullopt;
 INSTANTIATE_TEST_SUITE_P(
     Rules, DefaultOutputRules,
     testing::ValuesIn(std::vector<OutputCase>{
-        {"no server: the lowest card that plays", kNone, kNoServer, 1, kNone},
+        {"no server: the lowest card that plays", kNone, kNoServer, 1, kNone, true, kNone, true},
         {"the server's card and device", kNone, {Kind::kAlsa, 12, 0}, 12, 0},
         {"a later device", kNone, {Kind::kAlsa, 2, 31}, 2, 31},
         {"no device property", kNone, {Kind::kAlsa, 2}, 2, kNone},
         {"the server's card even if the list lacks it", kNone, {Kind::kAlsa, 7, 0}, 7, 0},
         {"not an ALSA card: an output without a card", kNone, {Kind::kNotAlsa}, kNone, kNone},
         {"no default sink: no output", kNone, {Kind::kNoDefaultSink}, kNone, kNone, false},
-        {"ALSA_CARD wins over the server's card", "HDMI", {Kind::kAlsa, 1, 0}, 2, kNone},
-        {"ALSA_CARD wins over a sink that is no card", "12", {Kind::kNotAlsa}, 12, kNone},
-        {"ALSA_CARD wins over no default sink", "PCH", {Kind::kNoDefaultSink}, 1, kNone},
+        {"ALSA_CARD wins over the server's card",
+         "HDMI",
+         {Kind::kAlsa, 1, 0},
+         2,
+         kNone,
+         true,
+         kNone,
+         true},
+        {"ALSA_CARD wins over a sink that is no card",
+         "12",
+         {Kind::kNotAlsa},
+         12,
+         kNone,
+         true,
+         kNone,
+         true},
+        {"ALSA_CARD wins over no default sink",
+         "PCH",
+         {Kind::kNoDefaultSink},
+         1,
+         kNone,
+         true,
+         kNone,
+         true},
+        {"ALSA's default card and device", kNone, kNoServer, 2, 3, true, AlsaOutput{"2", 3}},
+        {"ALSA's default card by id", kNone, kNoServer, 2, 3, true, AlsaOutput{"HDMI", 3}},
+        {"ALSA's default device 0 is ALSA's own default device", kNone, kNoServer, 2, kNone, true,
+         AlsaOutput{"2", 0}, true},
+        {"ALSA's default card alone", kNone, kNoServer, 2, kNone, true, AlsaOutput{"2"}, true},
+        {"a device of a card that is not there: the lowest card's device 0", kNone, kNoServer, 1,
+         kNone, true, AlsaOutput{"9", 3}, true},
+        {"ALSA_CARD wins over ALSA's default device", "12", kNoServer, 12, kNone, true,
+         AlsaOutput{"2", 3}, true},
+        {"the server wins over ALSA's default device",
+         kNone,
+         {Kind::kAlsa, 2, 31},
+         2,
+         31,
+         true,
+         AlsaOutput{"1", 3}},
         {"ALSA_CARD naming nothing is no output",
          "Nonesuch",
          {Kind::kAlsa, 1, 0},
