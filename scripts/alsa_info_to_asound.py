@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""alsa_info_to_asound.py REPORT FOLDER [SOUND_CLASS]: lays out the sound cards of an alsa-info
+"""alsa_info_to_asound.py REPORT FOLDER [SOUND_CLASS [CONFIGURATION]]: lays out the sound cards of an alsa-info
 report (or of one bare codec file; `-` reads it from standard input; a report pasted with every
 line indented, as forums and mail quote it, is read as the report itself) in FOLDER as
 /proc/asound shows them: FOLDER/cards,
@@ -7,7 +7,12 @@ FOLDER/cardN/codec#A and a FOLDER/cardN/pcmDp/info for every playback device, wi
 name `aplay -l` gives it. With SOUND_CLASS, the report's sysfs files of the HD-Audio driver (its
 record of each codec's pins, /sys/class/sound/hwCcDa/init_pin_configs, driver_pin_configs and
 user_pin_configs, with the rest of that folder the report holds) are laid out there as
-/sys/class/sound shows them; a report without them leaves it empty. `--playing FOLDER` prints
+/sys/class/sound shows them; a report without them leaves it empty. With CONFIGURATION, the
+machine's own ALSA configuration files that the report holds (its "System wide config file
+(/etc/asound.conf)" and "User specific config file (~/.asoundrc)") are written there as
+asound.conf and asoundrc, where they define anything; one that names a library, a hook or
+another file is left out with a note on standard error, as it would load code or read files of
+this machine's. `--playing FOLDER` prints
 the cards of a laid-out FOLDER that can play, lowest first, a line each: the number, the id, the
 first playback device and its PCM id, apart by tabs. For checking the Linux audio
 layer by hand on real machines' codec information, and for the benchmark."""
@@ -158,11 +163,37 @@ def playing_cards(folder):
     return playing
 
 
+# The configuration files alsa-info copies into its report, by their sections' titles, and the
+# names they are written under.
+CONFIGURATION_FILES = {
+    "System wide config file (/etc/asound.conf)": "asound.conf",
+    "User specific config file (~/.asoundrc)": "asoundrc",
+}
+
+# What in an ALSA configuration would load code or read a file here: a library named for a hook,
+# a function or a plugin, a hook, an include. Matched anywhere, comments too, which can only
+# leave out more.
+LOADS_OR_READS = re.compile(r"\blib\b|@hooks|<")
+
+
+def configuration_files(found):
+    """The report's ALSA configuration files that define anything, by the name they are written
+    under, each with its text or, where it would load code or read files, None."""
+    files = {}
+    for title, name in CONFIGURATION_FILES.items():
+        text = found.get(title, [])
+        if not any(line.strip() and not line.lstrip().startswith("#") for line in text):
+            continue
+        joined = "\n".join(text) + "\n"
+        files[name] = None if LOADS_OR_READS.search(joined) else joined
+    return files
+
+
 class NotAReport(Exception):
     """The report cannot be read, or holds nothing to lay out."""
 
 
-def main(report_path, folder_path, sound_class_path=None):
+def main(report_path, folder_path, sound_class_path=None, configuration_path=None):
     try:
         if str(report_path) == "-":
             lines = sys.stdin.buffer.read().decode(errors="replace").splitlines()
@@ -178,6 +209,7 @@ def main(report_path, folder_path, sound_class_path=None):
         groups = codec_groups(lines)
         playback = {(0, 0): ("Codec Analog", "Codec Analog")}
         sysfs = {}
+        configuration = {}
     else:
         found = sections(lines)
         cards_text = [l for l in found.get("Soundcards recognised by ALSA", []) if l.strip()]
@@ -186,6 +218,7 @@ def main(report_path, folder_path, sound_class_path=None):
         aplay_lines = found.get("Aplay/Arecord output", []) if found else lines
         playback, card_ids = playback_devices(aplay_lines, in_playback=not found)
         sysfs = sound_class_files(found.get("Sysfs Files", []))
+        configuration = configuration_files(found)
         if not cards_text:
             # The cards `aplay -l` names, as /proc/asound/cards would list them.
             for number, (card_id, card_name) in sorted(card_ids.items()):
@@ -224,6 +257,16 @@ def main(report_path, folder_path, sound_class_path=None):
         for (codec, name), text in sorted(sysfs.items()):
             (sound_class / codec).mkdir(exist_ok=True)
             (sound_class / codec / name).write_text("".join(line + "\n" for line in text))
+    if configuration_path is not None:
+        configuration_folder = pathlib.Path(configuration_path)
+        configuration_folder.mkdir(parents=True, exist_ok=True)
+        for name, text in configuration.items():
+            if text is None:
+                print(f"alsa_info_to_asound.py: the report's {name} is not used: it names a "
+                      "library, a hook or another file, which would load code or read files of "
+                      "this machine's", file=sys.stderr)
+            else:
+                (configuration_folder / name).write_text(text)
 
 
 if __name__ == "__main__":
@@ -232,7 +275,7 @@ if __name__ == "__main__":
         for card in playing_cards(pathlib.Path(sys.argv[2])):
             print("\t".join(str(field) for field in card))
         sys.exit(0)
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) not in (3, 4, 5):
         sys.exit(__doc__)
     try:
         main(*sys.argv[1:])

@@ -25,9 +25,13 @@ root, or as an ordinary user where the system allows unprivileged user
 namespaces (Debian does).
 
 No sound server is asked, and neither this machine's ALSA configuration nor
-yours is read, so the default output is the lowest-numbered card that can play,
-as on a machine without a server or a configuration. ALSA_CARD picks another
-card, as on a live machine:
+yours is read. Where REPORT holds that machine's own (alsa-info's "System wide
+config file (/etc/asound.conf)" and "User specific config file (~/.asoundrc)"),
+the default output follows from them, card and device, as it would there; one
+that names a library, a hook or another file is not used (it would load code
+or read files of this machine's), and the script says so. Otherwise the default
+is the lowest-numbered card that can play, as on a machine without a server or
+a configuration. ALSA_CARD picks another card, as on a live machine:
 
   ALSA_CARD=1 scripts/report_from_alsa_info.sh alsa-info.txt
 
@@ -91,7 +95,8 @@ if [ "$report" = - ]; then
   cat >"$work/report" || exit 2
   report=$work/report
 fi
-python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/asound" "$work/sound" || exit 2
+python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/asound" "$work/sound" \
+  "$work/configuration" || exit 2
 
 # In the namespace: a tmpfs over /proc holding the laid-out tree alone, one over /sys holding
 # the report's record of its codecs' pins as /sys/class/sound (that machine's kernel's pins, not
@@ -99,8 +104,19 @@ python3 "$source_dir/scripts/alsa_info_to_asound.py" "$report" "$work/asound" "$
 # machine's cards say nothing of that machine's: its report is described with nothing plugged
 # in), and the program run without a sound server of the caller's, and without this machine's
 # ALSA configuration or the caller's: their default card says nothing of that machine's, and a
-# home of the run's own keeps anything from being written into the caller's.
-mkdir "$work/home"
+# home of the run's own keeps anything from being written into the caller's. That machine's own
+# configuration stands in that home, where alsa-lib reads it in the same order: its
+# /etc/asound.conf as ~/.asoundrc, then its ~/.asoundrc as ~/.config/alsa/asoundrc.
+mkdir -p "$work/home/.config/alsa"
+configured=
+if [ -e "$work/configuration/asound.conf" ]; then
+  cp "$work/configuration/asound.conf" "$work/home/.asoundrc"
+  configured="its /etc/asound.conf"
+fi
+if [ -e "$work/configuration/asoundrc" ]; then
+  cp "$work/configuration/asoundrc" "$work/home/.config/alsa/asoundrc"
+  configured="${configured:+$configured and }its ~/.asoundrc"
+fi
 "${namespace[@]}" sh -c '
   mount -t tmpfs jackreport-proc /proc && mkdir /proc/asound && cp -R "$1"/. /proc/asound/ &&
     mount -t tmpfs jackreport-sys /sys && mkdir -p /sys/class/sound &&
@@ -113,14 +129,22 @@ mkdir "$work/home"
   }
   home=$3
   shift 3
-  exec env -u PULSE_SERVER -u XDG_RUNTIME_DIR -u XDG_CONFIG_HOME -u ALSA_CONFIG_PATH \
+  exec env -u PULSE_SERVER -u XDG_RUNTIME_DIR -u XDG_CONFIG_HOME -u ALSA_CONFIG_PATH -u ALSA_PCM_CARD \
     HOME="$home" "$@"' sh "$work/asound" "$work/sound" "$work/home" "$jackreport"
 status=$?
 
 # Which card was described, as the program chooses it without a server: the one ALSA_CARD names
 # (one or two digits are its number, anything else its id), else the lowest that can play. None
-# where the program found none; its own message says so.
+# where the program found none; its own message says so. Where the report's configuration chose,
+# only alsa-lib knows which; every card is named with the ALSA_CARD that picks it.
 playing=$(python3 "$source_dir/scripts/alsa_info_to_asound.py" --playing "$work/asound") || exit 2
+if [ -n "$configured" ] && [ -z "${ALSA_CARD:-}" ]; then
+  echo "$name: the default output is the one the report's ALSA configuration makes it ($configured)" >&2
+  while IFS=$'\t' read -r number id device pcm_id; do
+    echo "$name: ALSA_CARD=$number describes card $number ($id), device $device ($pcm_id)" >&2
+  done <<<"$playing"
+  exit "$status"
+fi
 described=
 while IFS=$'\t' read -r number id device pcm_id; do
   if [ -n "${ALSA_CARD:-}" ]; then

@@ -132,6 +132,24 @@ huge=$(printf '9%.0s' $(seq 400))
   printf 'card 0: PCH [HDA Intel PCH], device 0: Made up Analog [Made up Analog]\n'
   printf 'card 0: PCH [HDA Intel PCH], device %s: Made up HDMI [Made up HDMI]\n' "$huge"
 } >"$huge_numbers"
+# The Acer's report holds its machine's /etc/asound.conf, which makes PulseAudio's plugin the
+# default: without a server, the lowest card. In its place, as alsa-info copies them: a
+# system-wide file naming card 1; the user's naming card 0 after it; one that would load files.
+configured_acer() {  # configured_acer NAME SYSTEM_TEXT [USER_TEXT]
+  { awk '/^!!ALSA configuration files/ { skip = 1 } /^!!Aplay\/Arecord output/ { skip = 0 }
+      !skip' "$acer_source"
+    printf '\n!!ALSA configuration files\n!!------------------------\n\n'
+    printf '!!System wide config file (/etc/asound.conf)\n\n%s\n\n' "$2"
+    [ $# -lt 3 ] || printf '!!User specific config file (~/.asoundrc)\n\n%s\n\n' "$3"
+  } >"$work/shown/$1"
+  chmod a+r "$work/shown/$1"
+}
+configured_acer acer-configured $'# made up\ndefaults.pcm.card 1\ndefaults.ctl.card 1'
+configured_acer acer-user-configured 'defaults.pcm.card 1' 'defaults.pcm.card 0'
+configured_acer acer-loading $'@hooks [ { func load files [ "/etc/passwd" ] } ]\ndefaults.pcm.card 1'
+configured_told="the default output is the one the report's ALSA configuration makes it (its /etc/asound.conf)
+ALSA_CARD=0 describes card 0 (Intel), device 0 (ALC888 Analog)
+ALSA_CARD=1 describes card 1 (NVidia), device 3 (HDMI 0)"
 chmod a+r "$soundwire_only" "$huge_numbers"
 line_out_report="$header"'rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
   FRONT_LEFT FRONT_RIGHT 
@@ -147,8 +165,7 @@ fi
 for as in "${users[@]}"; do
   same_as_program "acer-$as" "$as" -- "$acer"
   expect "acer-$as" "$acer_report" "" 0
-  told "acer-$as" "described card 0 (Intel), whose first playback device is 0 (ALC888 Analog)
-ALSA_CARD=1 describes card 1 (NVidia), device 3 (HDMI 0)"
+  told "acer-$as" "$configured_told"
   same_as_program "acer-hdmi-card-$as" "$as" ALSA_CARD=1 -- "$acer"
   expect "acer-hdmi-card-$as" "$hdmi_report" "" 0
   told "acer-hdmi-card-$as" "described card 1 (NVidia), whose first playback device is 3 (HDMI 0)
@@ -176,6 +193,17 @@ ALSA_CARD=0 describes card 0 (Intel), device 0 (ALC888 Analog)"
   expect "caller-asoundrc-$as" "$acer_report" "" 0
   [ "$(ls -A "$work/shown/caller-home")" = .asoundrc ] ||
     fail "caller-asoundrc-$as: the caller's home now holds $(ls -A "$work/shown/caller-home")"
+  # That machine's own configuration is followed; one that would load files is not used.
+  script_run "acer-configured-$as" "$as" -- "$work/shown/acer-configured"
+  expect "acer-configured-$as" "$hdmi_report" "" 0
+  told "acer-configured-$as" "$configured_told"
+  script_run "acer-user-configured-$as" "$as" -- "$work/shown/acer-user-configured"
+  expect "acer-user-configured-$as" "$acer_report" "" 0
+  script_run "acer-loading-$as" "$as" -- "$work/shown/acer-loading"
+  expect "acer-loading-$as" "$acer_report" "alsa_info_to_asound.py: the report's asound.conf is \
+not used: it names a library, a hook or another file, which would load code or read files of \
+this machine's
+" 0
   same_as_program "no-such-card-$as" "$as" ALSA_CARD=7 -- "$acer"
   expect "no-such-card-$as" "" "$no_default" 1
   told "no-such-card-$as" ""
