@@ -38,7 +38,10 @@ std::vector<SoundCard> PlainCardReading(std::string_view text) {
     if (close == std::string_view::npos) return;
     std::string id(line.substr(at + 1, close - at - 1));
     while (!id.empty() && id.back() == ' ') id.pop_back();
-    cards.push_back({number, id, false});
+    std::string rest(line.substr(close + 2));
+    if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    const std::size_t dash = rest.find(" - ");
+    cards.push_back({number, id, false, {}, dash == std::string::npos ? "" : rest.substr(0, dash)});
   });
   return cards;
 }
@@ -53,8 +56,9 @@ std::optional<std::string> PlainIdReading(std::string_view text) {
 }
 
 bool SameCards(const std::vector<SoundCard>& a, const std::vector<SoundCard>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](auto& x, auto& y) { return x.number == y.number && x.id == y.id; });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](auto& x, auto& y) {
+    return x.number == y.number && x.id == y.id && x.driver == y.driver;
+  });
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ struct SoundCard {
   std::string id;
   bool hasPlayback;
   std::vector<unsigned> codecAddresses = {};  // its HD-Audio codecs' files, codec#A, ascending
+  std::string driver = {};  // the driver's name in the card list: "HDA-Intel", "sof-soundwire"
 };
 
 // --- The sound server

@@ -20,7 +20,12 @@ std::optional<SoundCard> ParseCardLine(std::string_view line) {
   if (close == std::string_view::npos) return std::nullopt;
   std::string_view id = line.substr(1, close - 1);
   id.remove_suffix(id.size() - std::min(id.find_last_not_of(' ') + 1, id.size()));
-  return SoundCard{*number, std::string(id), false};
+  // "]: DRIVER - SHORT NAME".
+  std::string_view rest = line.substr(close + 2);
+  if (StartsWith(rest, " ")) rest.remove_prefix(1);
+  const std::size_t dash = rest.find(" - ");
+  const std::string_view driver = dash == std::string_view::npos ? "" : rest.substr(0, dash);
+  return SoundCard{*number, std::string(id), false, {}, std::string(driver)};
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ std::vector<KSJACK_DESCRIPTION> DescribeOutputJacks(const AudioSources& sources,
     const std::optional<std::string> pcmId = sources.readPcmId(card, *output.pcmDevice);
     ReadCodecFilesThatMatter(sources, card, output.pcmDevice, pcmId, codecs);
     kind = OutputKindOfPcmDevice(codecs, *output.pcmDevice, pcmId);
-  } else if (output.alsaDeviceZero) {
+  } else if (output.alsaDeviceZero && !PcmDevicesAreTheCodecs(*output.card)) {
     // No codec file is read for it: which codec serves the device does not change the answer.
     const std::optional<std::string> pcmId = sources.readPcmId(card, 0);
     if (pcmId && !ServesPcmDevice(codecs, 0, pcmId)) return {};

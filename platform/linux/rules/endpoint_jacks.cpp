@@ -144,11 +144,10 @@ std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(
   return {};
 }
 
+bool PcmDevicesAreTheCodecs(const SoundCard& card) { return card.driver == "HDA-Intel"; }
+
 bool ServesPcmDevice(const std::vector<CodecPins>& codecs, unsigned device,
                      const std::optional<std::string>& pcmId) {
-  // The HD-Audio driver makes its PCMs from the card's codecs ("ALC892 Analog", "Codec Analog",
-  // "HDMI 0"): each is served by one. The front ends of a card that ASoC (SOF) makes, whose ids
-  // end in " (*)", are routed by its topology, to HD-Audio codecs or to others.
-  if (!pcmId || !EndsWith(*pcmId, " (*)")) return true;
+  if (!pcmId) return true;
   return !DescribeEndpointJacks(codecs, OutputKindOfPcmDevice(codecs, device, pcmId)).empty();
 }

@@ -23,9 +23,15 @@ std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(
     std::optional<unsigned> pcmDevice = std::nullopt, PortKind port = PortKind::kNone,
     const std::vector<std::string>& pluggedHeadphones = {});
 
-// Whether the card's codecs can serve its PCM device `device` (whose id is `pcmId`): always for
-// the HD-Audio driver's own PCMs; for an ASoC front end ("HDA Analog (*)"), whether they have
-// output pins of the kind that device is. A SoundWire laptop's headphone device, "Jack Out (*)",
-// beside an HD-Audio codec that has only HDMI pins, is served by none.
+// Whether the card's PCM devices are all its codecs': the HD-Audio driver's own card
+// ("HDA-Intel") makes them from its codecs ("ALC892 Analog", "Codec Analog", "HDMI 0"). Another
+// card's (ASoC's, SOF's: "HDA Analog (*)", "Jack Out (*)") are routed by its topology, to HD-Audio
+// codecs or to others.
+bool PcmDevicesAreTheCodecs(const SoundCard& card);
+
+// Whether the card's codecs can serve its PCM device `device` (whose id is `pcmId`, where it has
+// one): whether they have output pins of the kind that device is. A SoundWire laptop's
+// headphone device, "Jack Out (*)", beside an HD-Audio codec that has only HDMI pins, is served
+// by none.
 bool ServesPcmDevice(const std::vector<CodecPins>& codecs, unsigned device,
                      const std::optional<std::string>& pcmId);

@@ -1,9 +1,11 @@
 #include "alsa_configuration.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "alsa_config_keys.h"
 #include "bounded_file.h"
@@ -273,17 +275,19 @@ constexpr RunBounds kAlsaBounds{500, std::size_t{256} << 20, 4096};
 
 namespace {
 
-// What the drop-in at `path`, of the folder entry type `type`, defines; nothing for one that a
-// package links in, or that cannot be read (alsa-lib cannot read it either).
-std::optional<ConfigurationKeys> DropInKeys(const std::string& path, unsigned char type) {
-  if (type == DT_LNK) {
-    char target[PATH_MAX];
-    const ssize_t length = readlink(path.c_str(), target, sizeof target);
-    if (length > 0 &&
-        StartsWith(std::string_view(target, static_cast<std::size_t>(length)), kPackagedDropIns)) {
-      return std::nullopt;
-    }
-  }
+// Whether the entry `name` of the folder open as `folder` is a link into the packages' folder of
+// drop-ins. `name` ends in the listing's NUL.
+bool IsPackagedDropIn(int folder, std::string_view name) {
+  char target[PATH_MAX];
+  // The raw call: the C library's wrapper would be one more symbol to bind at every start.
+  const long length = syscall(SYS_readlinkat, folder, name.data(), target, sizeof target);
+  return length > 0 &&
+         StartsWith(std::string_view(target, static_cast<std::size_t>(length)), kPackagedDropIns);
+}
+
+// What the drop-in at `path` defines; nothing where it cannot be read (alsa-lib cannot read it
+// either).
+std::optional<ConfigurationKeys> DropInKeys(const std::string& path) {
   std::string text;
   const std::optional<BoundedRead> read = ReadBoundedFile(path, [&text](std::string_view piece) {
     if (text.size() <= kMaxDropInBytes) {
@@ -297,7 +301,8 @@ std::optional<ConfigurationKeys> DropInKeys(const std::string& path, unsigned ch
 
 }  // namespace
 
-AlsaConfigurationFiles ReadAlsaConfigurationFiles(const std::vector<std::string>& dropInFolders) {
+AlsaConfigurationFiles ReadAlsaConfigurationFiles(
+    const std::vector<std::string_view>& dropInFolders) {
   AlsaConfigurationFiles files;
   const std::string home = Environment("HOME");
   std::string config = Environment("XDG_CONFIG_HOME");
@@ -308,11 +313,13 @@ AlsaConfigurationFiles ReadAlsaConfigurationFiles(const std::vector<std::string>
                   Exists("/etc/asound.conf") || Exists("/usr/etc/asound.conf");
   // With a file of its own, the drop-ins cannot make it more likely that alsa-lib is asked.
   if (files.ownFile) return files;
-  for (const std::string& folder : dropInFolders) {
-    ForEachFolderEntry(folder, [&](std::string_view name, unsigned char type) {
+  for (const std::string_view folder : dropInFolders) {
+    const std::string folderPath(folder);
+    ForEachFolderEntry(folderPath, [&](std::string_view name, unsigned char type, int fd) {
       if (name.front() == '.' || !EndsWith(name, ".conf") || type == DT_DIR) return;
+      if (type == DT_LNK && IsPackagedDropIn(fd, name)) return;
       if (std::optional<ConfigurationKeys> keys =
-              DropInKeys(folder + "/" + std::string(name), type)) {
+              DropInKeys(folderPath + "/" + std::string(name))) {
         files.dropIns.push_back(std::move(*keys));
       }
     });
@@ -324,10 +331,19 @@ std::optional<AlsaOutput> AskAlsaConfiguration(const OutputOfDefinitions& decide
   const std::optional<std::string> answer = RunContained(
       [&decide] {
         // Asked only once no sound server answered: a hook that looks for one (PulseAudio's,
-        // which makes its plugin the default where a server runs) fails at once, and neither
-        // starts a server nor waits on one again.
-        setenv("PULSE_SERVER", "unix:/nonexistent/jackreport", 1);
-        unsetenv("DISPLAY");
+        // which makes its plugin the default where a server runs) is pointed at a server that
+        // cannot be there, and at no X display to ask for one, so that it fails at once, and
+        // neither starts a server nor waits on one again.
+        static char noServer[] = "PULSE_SERVER=unix:/nonexistent/jackreport";
+        std::vector<char*> variables;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+          if (!StartsWith(*variable, "PULSE_SERVER=") && !StartsWith(*variable, "DISPLAY=")) {
+            variables.push_back(*variable);
+          }
+        }
+        variables.push_back(noServer);
+        variables.push_back(nullptr);
+        environ = variables.data();
         return AnswerOf(ReadAlsaConfiguration(decide));
       },
       kAlsaBounds);

@@ -5,14 +5,16 @@
 // plugin, or take the device from whoever is playing.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio_facts.h"
 
 // The folders of drop-ins that alsa-lib's own file loads, in its order.
-inline const std::vector<std::string> kAlsaDropInFolders = {
+constexpr std::array<std::string_view, 3> kAlsaDropInFolders = {
     "/var/lib/alsa/conf.d", "/usr/etc/alsa/conf.d", "/etc/alsa/conf.d"};
 
 // The files of ALSA's configuration that can make its default another output than the lowest
@@ -22,7 +24,8 @@ inline const std::vector<std::string> kAlsaDropInFolders = {
 // defines. A drop-in that a package links from /usr/share/alsa/alsa.conf.d/ is left out unread,
 // and one longer than 64 KiB is given as not read whole.
 AlsaConfigurationFiles ReadAlsaConfigurationFiles(
-    const std::vector<std::string>& dropInFolders = kAlsaDropInFolders);
+    const std::vector<std::string_view>& dropInFolders = {kAlsaDropInFolders.begin(),
+                                                          kAlsaDropInFolders.end()});
 
 // Reads ALSA's configuration and hands `decide` its PCM
 // definitions, read as alsa-lib expands them; gives what `decide` makes of them (the card and

@@ -15,7 +15,8 @@
 #include "interrupted_calls.h"
 
 // Calls `takeEntry` with the name and type (DT_REG, DT_LNK, ...; DT_UNKNOWN where the file
-// system does not say) of every entry of the folder, read with the kernel's own listing call
+// system does not say) of every entry of the folder, and the folder's descriptor (for calls on
+// the entry by its name alone, as readlinkat makes), read with the kernel's own listing call
 // into one buffer: a directory stream would also ask the folder's size and allocate a buffer for
 // it, for the few dozen names a folder here has. Nothing where it cannot be opened.
 template <typename TakeEntry>
@@ -38,7 +39,7 @@ void ForEachFolderEntry(const std::string& folder, TakeEntry takeEntry) {
       if (length <= kNameAt || at + length > static_cast<std::size_t>(got)) break;
       const char* const name = buffer + at + kNameAt;
       const auto type = static_cast<unsigned char>(buffer[at + kTypeAt]);
-      takeEntry(std::string_view(name, strnlen(name, length - kNameAt)), type);
+      takeEntry(std::string_view(name, strnlen(name, length - kNameAt)), type, fd);
       at += length;
     }
   }

@@ -21,6 +21,17 @@ TEST(ParseCardList, ReadsNumbersAndIdsAndPassesOverTheSecondLines) {
       (std::vector<SoundCard>{{0, "PCH", false}, {1, "NVidia", false}, {10, "Headset", false}}));
 }
 
+TEST(ParseCardList, ReadsEachCardsDriver) {
+  const std::vector<SoundCard> cards =
+      ParseCardList(R"( 0 [PCH            ]: HDA-Intel - HDA Intel PCH
+ 1 [sofsoundwire   ]: sof-soundwire - sof-soundwire
+ 2 [Odd            ]:no dash here
+)");
+  std::vector<std::string> drivers;
+  for (const SoundCard& card : cards) drivers.push_back(card.driver);
+  EXPECT_EQ(drivers, (std::vector<std::string>{"HDA-Intel", "sof-soundwire", ""}));
+}
+
 TEST(ParseCardList, TakesNoCardFromALongNameThatReadsLikeACardLine) {
   // A USB card's long name begins with the device's own strings.
   EXPECT_EQ(ParseCardList(R"( 0 [PCH            ]: HDA-Intel - HDA Intel PCH

@@ -15,7 +15,7 @@ using Kind = DefaultSink::Kind;
 // codecs, the first a line out and a headphone jack of one association, the second a speaker.
 struct RecordingSources {
   std::vector<std::string> asked;
-  std::vector<SoundCard> cards = {{0, "PCH", true, {0, 1}}};
+  std::vector<SoundCard> cards = {{0, "PCH", true, {0, 1}, "HDA-Intel"}};
   ServerAnswer server = {{Kind::kNoServer}};
   AlsaConfigurationFiles alsaFiles = {true};
   std::optional<AlsaOutput> alsaDefault;
@@ -146,30 +146,37 @@ TEST(DescribeOutputJacks, ReadsEachCodecFileOnceWhereThereIsNoRecord) {
             (Asked{"pins 0,0", "codec file 0,0", "pins 0,1", "codec file 0,1", "pcm id 0,0"}));
 }
 
-// ALSA's default plays device 0: its id is read, and where it names an output that none of the
-// card's codecs serve (a SoundWire headphone jack beside an HDMI codec), there are no jacks.
+// ALSA's default plays device 0. On the HD-Audio driver's own card every device is a codec's,
+// and nothing more is read; on another (SOF's), its id is, and where it names an output none of
+// the card's codecs has pins for (a SoundWire headphone jack beside an HDMI codec), there are no
+// jacks.
 TEST(DescribeOutputJacks, WhereAlsasDefaultPlaysDeviceZeroItsIdCanLeaveNoJacks) {
-  RecordingSources analog;
-  const ChosenOutput deviceZero{analog.cards[0], std::nullopt, PortKind::kNone, true};
-  EXPECT_EQ(DescribeOutputJacks(analog.Sources(), deviceZero).size(), 2u);
-  EXPECT_EQ(analog.asked, (Asked{"pins 0,0", "pins 0,1", "pcm id 0,0", "jack controls 0"}));
+  RecordingSources hdAudio;
+  const ChosenOutput deviceZero{hdAudio.cards[0], std::nullopt, PortKind::kNone, true};
+  EXPECT_EQ(DescribeOutputJacks(hdAudio.Sources(), deviceZero).size(), 2u);
+  EXPECT_EQ(hdAudio.asked, (Asked{"pins 0,0", "pins 0,1", "jack controls 0"}));
 
   RecordingSources soundWire;
-  soundWire.cards = {{0, "sofsoundwire", true, {2}}};
+  soundWire.cards = {{0, "sofsoundwire", true, {2}, "sof-soundwire"}};
   soundWire.records = {{2, {{{0x04, 0x18560010}, {0x06, 0x18560010}}, {}, {}}}};  // HDMI pins
   soundWire.files = {{2, {{{0x04, 0x18560010, 3}, {0x06, 0x18560010, 4}}, {}}}};
   soundWire.pcmId = "Jack Out (*)";
   const ChosenOutput headphones{soundWire.cards[0], std::nullopt, PortKind::kNone, true};
   EXPECT_TRUE(DescribeOutputJacks(soundWire.Sources(), headphones).empty());
-  // The HD-Audio driver's own PCM is a codec's, whatever its id says: an old HDMI codec's device
-  // 0 was "Codec Analog".
-  soundWire.pcmId = "Codec Analog";
-  EXPECT_EQ(DescribeOutputJacks(soundWire.Sources(), headphones).size(), 1u);
+  EXPECT_EQ(soundWire.asked, (Asked{"pins 0,2", "pcm id 0,0"}));
+  // The same device 0 on the HD-Audio driver's card: an old HDMI codec's was "Codec Analog".
+  soundWire.cards[0].driver = "HDA-Intel";
+  const ChosenOutput hdmi{soundWire.cards[0], std::nullopt, PortKind::kNone, true};
+  EXPECT_EQ(DescribeOutputJacks(soundWire.Sources(), hdmi).size(), 1u);
 
-  // Without an id, the card's analog outputs first, as before.
-  RecordingSources noId;
-  noId.pcmId = std::nullopt;
-  EXPECT_EQ(DescribeOutputJacks(noId.Sources(), deviceZero).size(), 2u);
+  // An SOF card whose device 0 is its HD-Audio codec's analog output, and one without an id.
+  RecordingSources sof;
+  sof.cards[0].driver = "sof-hda-dsp";
+  sof.pcmId = "HDA Analog (*)";
+  const ChosenOutput analog{sof.cards[0], std::nullopt, PortKind::kNone, true};
+  EXPECT_EQ(DescribeOutputJacks(sof.Sources(), analog).size(), 2u);
+  sof.pcmId = std::nullopt;
+  EXPECT_EQ(DescribeOutputJacks(sof.Sources(), analog).size(), 2u);
 }
 
 TEST(DescribeOutputJacks, ReadsNothingForAnOutputWithoutACard) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +77,7 @@ TEST(ContainedRun, WorkPrintsNothingAndWritesNoFile) {
     return 0;
   });
   EXPECT_EQ(answer, "refused");
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
 }
