@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -52,12 +53,19 @@ bool LoadAlsa(AlsaFunctions& alsa) {
          FindFunction(library, "snd_config_delete", alsa.configDelete);
 }
 
-bool Exists(const std::string& path) {
+// Whether there is a file at the path `first` and `second` join into (none where that is longer
+// than a path can be), joined without an allocation: this is asked on every run without a server.
+bool ExistsAt(std::string_view first, std::string_view second = {}) {
+  char path[PATH_MAX];
+  if (first.size() + second.size() >= sizeof path) return false;
+  std::memcpy(path, first.data(), first.size());
+  std::memcpy(path + first.size(), second.data(), second.size());
+  path[first.size() + second.size()] = '\0';
   struct stat status {};
-  return stat(path.c_str(), &status) == 0;
+  return stat(path, &status) == 0;
 }
 
-std::string Environment(const char* name) {
+std::string_view Environment(const char* name) {
   const char* const value = std::getenv(name);
   return value != nullptr ? value : "";
 }
@@ -301,30 +309,42 @@ std::optional<ConfigurationKeys> DropInKeys(const std::string& path) {
 
 }  // namespace
 
-AlsaConfigurationFiles ReadAlsaConfigurationFiles(
-    const std::vector<std::string_view>& dropInFolders) {
+namespace {
+
+AlsaConfigurationFiles ReadFiles(const std::vector<const char*>& dropInFolders) {
   AlsaConfigurationFiles files;
-  const std::string home = Environment("HOME");
-  std::string config = Environment("XDG_CONFIG_HOME");
-  if (config.empty() && !home.empty()) config = home + "/.config";
+  const std::string_view home = Environment("HOME");
+  const std::string_view config = Environment("XDG_CONFIG_HOME");
   files.ownFile = !Environment("ALSA_CONFIG_PATH").empty() ||
-                  (!home.empty() && Exists(home + "/.asoundrc")) ||
-                  (!config.empty() && Exists(config + "/alsa/asoundrc")) ||
-                  Exists("/etc/asound.conf") || Exists("/usr/etc/asound.conf");
+                  (!home.empty() && ExistsAt(home, "/.asoundrc")) ||
+                  (!config.empty() ? ExistsAt(config, "/alsa/asoundrc")
+                                   : !home.empty() && ExistsAt(home, "/.config/alsa/asoundrc")) ||
+                  ExistsAt("/etc/asound.conf") || ExistsAt("/usr/etc/asound.conf");
   // With a file of its own, the drop-ins cannot make it more likely that alsa-lib is asked.
   if (files.ownFile) return files;
-  for (const std::string_view folder : dropInFolders) {
-    const std::string folderPath(folder);
-    ForEachFolderEntry(folderPath, [&](std::string_view name, unsigned char type, int fd) {
+  for (const char* const folder : dropInFolders) {
+    ForEachFolderEntry(folder, [&](std::string_view name, unsigned char type, int fd) {
       if (name.front() == '.' || !EndsWith(name, ".conf") || type == DT_DIR) return;
       if (type == DT_LNK && IsPackagedDropIn(fd, name)) return;
       if (std::optional<ConfigurationKeys> keys =
-              DropInKeys(folderPath + "/" + std::string(name))) {
+              DropInKeys(std::string(folder) + "/" + std::string(name))) {
         files.dropIns.push_back(std::move(*keys));
       }
     });
   }
   return files;
+}
+
+}  // namespace
+
+AlsaConfigurationFiles ReadAlsaConfigurationFiles(const std::vector<std::string>& dropInFolders) {
+  std::vector<const char*> folders;
+  for (const std::string& folder : dropInFolders) folders.push_back(folder.c_str());
+  return ReadFiles(folders);
+}
+
+AlsaConfigurationFiles ReadAlsaConfigurationFiles() {
+  return ReadFiles({"/var/lib/alsa/conf.d", "/usr/etc/alsa/conf.d", "/etc/alsa/conf.d"});
 }
 
 std::optional<AlsaOutput> AskAlsaConfiguration(const OutputOfDefinitions& decide) {

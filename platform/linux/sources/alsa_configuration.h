@@ -5,17 +5,11 @@
 // plugin, or take the device from whoever is playing.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "audio_facts.h"
-
-// The folders of drop-ins that alsa-lib's own file loads, in its order.
-constexpr std::array<std::string_view, 3> kAlsaDropInFolders = {
-    "/var/lib/alsa/conf.d", "/usr/etc/alsa/conf.d", "/etc/alsa/conf.d"};
 
 // The files of ALSA's configuration that can make its default another output than the lowest
 // card's device 0: whether ALSA_CONFIG_PATH is set, or ~/.asoundrc, $XDG_CONFIG_HOME/alsa/asoundrc
@@ -23,9 +17,11 @@ constexpr std::array<std::string_view, 3> kAlsaDropInFolders = {
 // without one of those, what each drop-in of `dropInFolders` (its files ending in ".conf")
 // defines. A drop-in that a package links from /usr/share/alsa/alsa.conf.d/ is left out unread,
 // and one longer than 64 KiB is given as not read whole.
-AlsaConfigurationFiles ReadAlsaConfigurationFiles(
-    const std::vector<std::string_view>& dropInFolders = {kAlsaDropInFolders.begin(),
-                                                          kAlsaDropInFolders.end()});
+AlsaConfigurationFiles ReadAlsaConfigurationFiles(const std::vector<std::string>& dropInFolders);
+
+// The same, of the folders of drop-ins that alsa-lib's own file loads, in its order:
+// /var/lib/alsa/conf.d, /usr/etc/alsa/conf.d, /etc/alsa/conf.d.
+AlsaConfigurationFiles ReadAlsaConfigurationFiles();
 
 // Reads ALSA's configuration and hands `decide` its PCM
 // definitions, read as alsa-lib expands them; gives what `decide` makes of them (the card and

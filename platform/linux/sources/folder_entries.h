@@ -20,8 +20,8 @@
 // into one buffer: a directory stream would also ask the folder's size and allocate a buffer for
 // it, for the few dozen names a folder here has. Nothing where it cannot be opened.
 template <typename TakeEntry>
-void ForEachFolderEntry(const std::string& folder, TakeEntry takeEntry) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void ForEachFolderEntry(const char* folder, TakeEntry takeEntry) {
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   constexpr std::size_t kLengthAt = offsetof(dirent64, d_reclen);
   constexpr std::size_t kTypeAt = offsetof(dirent64, d_type);

@@ -35,7 +35,7 @@ std::optional<unsigned> NumberedName(std::string_view name, std::string_view pre
 // One pass over the card's folder: its playback devices, pcm<D>p (capture ones end in c), and
 // its codec files, codec#<A> for each address A on the HD-Audio link.
 void ReadCardFolder(const std::string& cardFolder, SoundCard& card) {
-  ForEachFolderEntry(cardFolder, [&card](std::string_view name, unsigned char, int) {
+  ForEachFolderEntry(cardFolder.c_str(), [&card](std::string_view name, unsigned char, int) {
     if (NumberedName(name, "pcm", kMaxPcmDevice, "p")) card.hasPlayback = true;
     if (const std::optional<unsigned> address =
             NumberedName(name, "codec#", kMaxCodecAddress, "")) {
