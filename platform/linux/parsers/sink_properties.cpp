@@ -16,7 +16,7 @@ std::optional<unsigned> DecimalProperty(const char* text) {
 // Whether `text` holds `part` (lower case), whatever the case of its letters.
 bool HoldsAnyCase(std::string_view text, std::string_view part) {
   return std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
          }) != text.end();
 }
 

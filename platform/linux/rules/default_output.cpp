@@ -1,17 +1,15 @@
 #include "default_output.h"
 
-#include <algorithm>
-#include <cctype>
+#include "text_lines.h"
 
 namespace {
 
 const SoundCard* CardNamed(const std::vector<SoundCard>& cards, const std::string& name) {
   // ALSA reads one or two decimal digits as a card number, anything else as a card's id.
-  const bool isNumber =
-      (name.size() == 1 || name.size() == 2) &&
-      std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+  const std::optional<unsigned> number =
+      name.size() <= 2 ? WholeDecimal(name, 99) : std::optional<unsigned>();
   for (const SoundCard& card : cards) {
-    if (isNumber ? card.number == static_cast<unsigned>(std::stoul(name)) : card.id == name) {
+    if (number ? card.number == *number : card.id == name) {
       return &card;
     }
   }

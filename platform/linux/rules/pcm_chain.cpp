@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "text_lines.h"
+
 namespace {
 
 std::optional<unsigned> DeviceNumber(const std::optional<std::string>& device) {
-  if (!device || device->empty() || device->size() > 4 ||
-      !std::all_of(device->begin(), device->end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  const unsigned number = static_cast<unsigned>(std::stoul(*device));
-  if (number > kMaxPcmDevice) return std::nullopt;
-  return number;
+  return device ? WholeDecimal(*device, kMaxPcmDevice) : std::nullopt;
 }
 
 }  // namespace
