@@ -58,8 +58,9 @@ bool LoadAlsa(AlsaFunctions& alsa) {
 bool ExistsAt(std::string_view first, std::string_view second = {}) {
   char path[PATH_MAX];
   if (first.size() + second.size() >= sizeof path) return false;
-  std::memcpy(path, first.data(), first.size());
-  std::memcpy(path + first.size(), second.data(), second.size());
+  // An empty view's data may be null, which memcpy may not be given.
+  if (!first.empty()) std::memcpy(path, first.data(), first.size());
+  if (!second.empty()) std::memcpy(path + first.size(), second.data(), second.size());
   path[first.size() + second.size()] = '\0';
   struct stat status {};
   return stat(path, &status) == 0;
