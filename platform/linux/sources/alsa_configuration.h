@@ -23,9 +23,9 @@ AlsaConfigurationFiles ReadAlsaConfigurationFiles(const std::vector<std::string>
 // /var/lib/alsa/conf.d, /usr/etc/alsa/conf.d, /etc/alsa/conf.d.
 AlsaConfigurationFiles ReadAlsaConfigurationFiles();
 
-// Reads ALSA's configuration and hands `decide` its PCM
-// definitions, read as alsa-lib expands them; gives what `decide` makes of them (the card and
-// device the PCM "default" plays to). Nothing otherwise, where alsa-lib is not there or refuses
-// the configuration, or does not answer within half a second. alsa-lib runs in a child process
-// (RunContained): what it or its hooks write never reaches the report's output.
+// Reads ALSA's configuration and hands `decide` its PCM definitions, read as alsa-lib expands
+// them; gives what `decide` makes of them (the card and device the PCM "default" plays to).
+// Nothing where alsa-lib is not there, refuses the configuration, or does not answer within half
+// a second. alsa-lib runs in a child process (RunContained): what it or its hooks write never
+// reaches the report's output. Asked once no sound server answered.
 std::optional<AlsaOutput> AskAlsaConfiguration(const OutputOfDefinitions& decide);
