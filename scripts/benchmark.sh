@@ -100,7 +100,8 @@ mkdir -p "$work/copies"
 while read -r machine bytes; do
   # The job's floor of this row, from the report's own system calls there.
   on_machine "$machine" env -i strace -f -o "$work/trace" \
-    -e trace=openat,read,close,getdents64,newfstatat,ioctl,write "$jackreport" >"$work/report"
+    -e trace=openat,read,close,getdents64,newfstatat,readlinkat,ioctl,write "$jackreport" \
+    >"$work/report"
   python3 scripts/benchmark_job_floor.py "$work/trace" "$work/report" >"$work/job-$machine.c"
   build_like_floor "$work/job-$machine.c" "$work/job-$machine"
   cmp -s "$work/report" <(on_machine "$machine" "$work/job-$machine") ||
@@ -155,9 +156,10 @@ with_asoundrc() {
 with_asoundrc hyperfine --shell=none --warmup 20 --runs "$((runs / 5))" --style none \
   --export-json "$work/asoundrc.json" -n jackreport "$jackreport" -n "aplay -L" "aplay -L" \
   >/dev/null 2>"$work/hyperfine.err" || { cat "$work/hyperfine.err" >&2; exit 1; }
-# The report and the child it asks alsa-lib in, summed.
+# The report's own process: under valgrind, the child it asks alsa-lib in does not answer within
+# its half a second, and is ended before callgrind counts it.
 with_asoundrc valgrind --tool=callgrind --callgrind-out-file=/dev/null "$jackreport" 2>&1 \
-  >/dev/null | awk '/Collected : / { sum += $NF } END { print sum }' >"$work/asoundrc-instructions"
+  >/dev/null | awk '/Collected : / { print $NF; exit }' >"$work/asoundrc-instructions"
 
 # The sound server's row: a PulseAudio of the benchmark's own, stopped by its pid at the end.
 export XDG_RUNTIME_DIR=$work/session/runtime HOME=$work/session/home

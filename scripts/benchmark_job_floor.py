@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """benchmark_job_floor.py TRACE REPORT: writes on standard output the C source of the job's own
 floor for one row of the benchmark: a program that makes the system calls the report made there
-(TRACE, as `strace -f -o TRACE -e trace=openat,read,close,getdents64,newfstatat,ioctl,write`
-wrote them), each with the same path, flags and sizes, and writes the report's bytes (REPORT) in
+(TRACE, as `strace -f -o TRACE -e
+trace=openat,read,close,getdents64,newfstatat,readlinkat,ioctl,write` wrote them), each with the same path, flags and sizes, and writes the report's bytes (REPORT) in
 one call. No program doing the job with the same C library and its loader does less; the
 loader's own calls (its cache and the libraries it maps) are left out, since the floor's own
 loader makes them too, as is the report's write, which the floor makes once with all of it."""
@@ -50,6 +50,14 @@ def main(trace_path, report_path):
             path = PATH.search(arguments)
             if path and quoted(path.group(0)):
                 steps.append(f"stat({c_bytes(quoted(path.group(0)))}, &status);")
+        elif name == "readlinkat":
+            # A link in a folder the report listed, by its name there.
+            fd = int(arguments.split(",")[0])
+            path = PATH.search(arguments)
+            if fd in fds and path:
+                size = int(arguments.rsplit(", ", 1)[1])
+                steps.append(f"syscall(SYS_readlinkat, fds[{fds[fd]}], "
+                             f"{c_bytes(quoted(path.group(0)))}, buffer, {size});")
         elif name in ("read", "getdents64", "close", "ioctl"):
             fd = int(arguments.split(",")[0].rstrip(")"))
             if fd in loader_fds:
