@@ -18,8 +18,9 @@
 namespace {
 
 // The system calls are made raw, but for fork and signal: each of the C library's wrappers would be
-// one more symbol to bind at every start of the program, which seldom asks alsa-lib anything. Every
-// argument as the long the kernel takes it as.
+// one more symbol to bind at every start of the program, which seldom asks alsa-lib anything.
+
+// An argument of a raw call, as the long the kernel takes it as.
 template <typename Argument>
 long AsArgument(Argument argument) {
   if constexpr (std::is_null_pointer_v<Argument>) {
