@@ -29,9 +29,11 @@ yours is read. Where REPORT holds that machine's own (alsa-info's "System wide
 config file (/etc/asound.conf)" and "User specific config file (~/.asoundrc)"),
 the default output follows from them, card and device, as it would there; one
 that names a library, a hook or another file is not used (it would load code
-or read files of this machine's), and the script says so. Otherwise the default
-is the lowest-numbered card that can play, as on a machine without a server or
-a configuration. ALSA_CARD picks another card, as on a live machine:
+or read files of this machine's), and the script says so. alsa-lib reads them
+in a child process of the program's own, ended after half a second and bounded
+in memory, files and processes, so no file holds the run up. Otherwise the
+default is the lowest-numbered card that can play, as on a machine without a
+server or a configuration. ALSA_CARD picks another card, as on a live machine:
 
   ALSA_CARD=1 scripts/report_from_alsa_info.sh alsa-info.txt
 
