@@ -27,17 +27,20 @@ card_1=$(cat "$work/card-1.out"; echo .) && card_1=${card_1%.}
 # configured NAME EXPECTED FILE TEXT [VAR=VALUE...]: TEXT written as FILE in a home of the run's
 # own (a path below it), then the run, whose report must be EXPECTED's ("lowest" or "card-1").
 configured() {
-  local name=$1 expected=$2 file=$3 text=$4
-  shift 4
+  local expected=$lowest
+  [ "$2" = card-1 ] && expected=$card_1
+  configured_on "$thinkbook" "$1" "$expected" "${@:3}"
+}
+# configured_on TREE NAME EXPECTED_TEXT FILE TEXT [VAR=VALUE...]: the same on TREE, whose report
+# must be EXPECTED_TEXT.
+configured_on() {
+  local tree=$1 name=$2 expected=$3 file=$4 text=$5
+  shift 5
   local home=$work/homes/$name
   mkdir -p "$(dirname "$home/$file")"
   printf '%s\n' "$text" >"$home/$file"
-  run "$name" "$thinkbook" HOME="$home" "$@"
-  if [ "$expected" = card-1 ]; then
-    expect "$name" "$card_1" "" 0
-  else
-    expect "$name" "$lowest" "" 0
-  fi
+  run "$name" "$tree" HOME="$home" "$@"
+  expect "$name" "$expected" "" 0
 }
 
 # Each way of naming card 1.
@@ -74,10 +77,7 @@ defaults.pcm.card 1"
 # is the laptop's own codec.
 marked=$(dirname "$machines")/asound/hdmi-ports-marked
 device_form() {  # device_form NAME EXPECTED TEXT
-  local home=$work/homes/$1
-  mkdir -p "$home" && printf '%s\n' "$3" >"$home/.asoundrc"
-  run "$1" "$marked" HOME="$home"
-  expect "$1" "$2" "" 0
+  configured_on "$marked" "$1" "$2" .asoundrc "$3"
 }
 run marked-card-1 "$marked" ALSA_CARD=1
 marked_card_1=$(cat "$work/marked-card-1.out"; echo .) && marked_card_1=${marked_card_1%.}

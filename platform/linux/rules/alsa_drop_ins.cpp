@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "text_lines.h"
+
 namespace {
 
 // The hook PulseAudio's drop-in calls: it loads the plugin as the default only while a server
@@ -20,32 +22,31 @@ constexpr std::array<std::string_view, 13> kAddingKinds = {
 constexpr std::array<std::string_view, 6> kDefaultsOwnPcms = {"default", "sysdefault", "dmix",
                                                               "hw",      "plughw",     "plug"};
 
-// The key's part `index` (from 0), or an empty view where it has fewer.
-std::string_view PartOf(std::string_view key, std::size_t index) {
-  for (; index > 0; --index) {
-    const std::size_t dot = key.find('.');
-    if (dot == std::string_view::npos) return {};
-    key.remove_prefix(dot + 1);
-  }
-  return key.substr(0, key.find('.'));
-}
-
 template <std::size_t N>
 bool IsAmong(std::string_view name, const std::array<std::string_view, N>& names) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The key's first part, taken off it with its dot; what is left of it is `key`.
+std::string_view TakePart(std::string_view& key) {
+  const std::size_t dot = key.find('.');
+  const std::string_view part = key.substr(0, dot);
+  key = dot == std::string_view::npos ? std::string_view() : key.substr(dot + 1);
+  return part;
+}
+
 bool CanChangeDefault(std::string_view key) {
-  const std::string_view kind = PartOf(key, 0);
+  const std::string_view kind = TakePart(key);
   if (kind == "defaults") {
     // defaults.pcm.card, defaults.pcm.dmix.device; not defaults.ctl.card, nor rates and hints.
-    if (PartOf(key, 1) == "ctl") return false;
-    for (std::size_t index = 1; !PartOf(key, index).empty(); ++index) {
-      if (PartOf(key, index) == "card" || PartOf(key, index) == "device") return true;
+    if (StartsWith(key, "ctl.") || key == "ctl") return false;
+    while (!key.empty()) {
+      const std::string_view part = TakePart(key);
+      if (part == "card" || part == "device") return true;
     }
     return false;
   }
-  if (kind == "pcm") return IsAmong(PartOf(key, 1), kDefaultsOwnPcms);
+  if (kind == "pcm") return IsAmong(TakePart(key), kDefaultsOwnPcms);
   // A hooks array's keys: its functions are judged by name.
   if (kind == "@hooks") return false;
   return !IsAmong(kind, kAddingKinds);

@@ -260,13 +260,8 @@ std::optional<AlsaOutput> OutputOfAnswer(const std::string& answer) {
   AlsaOutput output{answer.substr(0, newline)};
   const std::string_view device = std::string_view(answer).substr(newline + 1);
   if (device.empty()) return output;
-  unsigned number = 0;
-  for (const char digit : device) {
-    if (digit < '0' || digit > '9' || number > kMaxPcmDevice) return std::nullopt;
-    number = number * 10 + static_cast<unsigned>(digit - '0');
-  }
-  if (number > kMaxPcmDevice) return std::nullopt;
-  output.device = number;
+  output.device = WholeDecimal(device, kMaxPcmDevice);
+  if (!output.device) return std::nullopt;
   return output;
 }
 
@@ -279,10 +274,6 @@ constexpr std::size_t kMaxDropInBytes = 64 * 1024;
 // alsa-lib reads a configuration in a few milliseconds, and its hooks connect nowhere; a file
 // that blocks, grows without end or nests past its parser's stack is given up on by then.
 constexpr RunBounds kAlsaBounds{500, std::size_t{256} << 20, 4096};
-
-}  // namespace
-
-namespace {
 
 // Whether the entry `name` of the folder open as `folder` is a link into the packages' folder of
 // drop-ins. `name` ends in the listing's NUL.
@@ -298,19 +289,12 @@ bool IsPackagedDropIn(int folder, std::string_view name) {
 // either).
 std::optional<ConfigurationKeys> DropInKeys(const std::string& path) {
   std::string text;
-  const std::optional<BoundedRead> read = ReadBoundedFile(path, [&text](std::string_view piece) {
-    if (text.size() <= kMaxDropInBytes) {
-      text.append(piece.substr(0, kMaxDropInBytes + 1 - text.size()));
-    }
-  });
+  const std::optional<BoundedRead> read = ReadBoundedFile(
+      path, [&text](std::string_view piece) { text.append(piece); }, kMaxDropInBytes);
   if (!read) return std::nullopt;
-  if (text.size() > kMaxDropInBytes) return ConfigurationKeys{{}, {}, false, false};
+  if (read->end == TextEnd::kCut) return ConfigurationKeys{{}, {}, false, false};
   return ReadConfigurationKeys(text);
 }
-
-}  // namespace
-
-namespace {
 
 AlsaConfigurationFiles ReadFiles(const std::vector<const char*>& dropInFolders) {
   AlsaConfigurationFiles files;

@@ -25,11 +25,12 @@ struct BoundedRead {
   TextEnd end;
 };
 
-// Hands the file's text, up to kMaxAsoundFileBytes, to `takePiece` as it is read, in pieces of
-// at most kReadBufferBytes. Returns what it handed on; nothing when it cannot be opened or a read
-// fails (what came before is handed on).
+// Hands the file's text, up to `maxBytes`, to `takePiece` as it is read, in pieces of at most
+// kReadBufferBytes. Returns what it handed on; nothing when it cannot be opened or a read fails
+// (what came before is handed on).
 std::optional<BoundedRead> ReadBoundedFile(const std::string& path,
-                                           const std::function<void(std::string_view)>& takePiece);
+                                           const std::function<void(std::string_view)>& takePiece,
+                                           std::size_t maxBytes = kMaxAsoundFileBytes);
 
 // Feeds the file, read as ReadBoundedFile reads it, to `parser` (a Feed and a Finish(TextEnd)),
 // and gives what the parser found, and what was read.

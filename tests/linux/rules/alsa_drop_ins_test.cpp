@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"a plugin's type", "pcm_type.jack { lib \"libasound_module_pcm_jack.so\" }", false},
         {"a rate converter's setting", "defaults.pcm.rate_converter \"samplerate\"", false},
         {"the control's default card", "defaults.ctl.card 1", false},
+        {"the default card of every kind", "defaults.card 1", true},
         {"what comments say", "# defaults.pcm.card 1\npcm.x { type null } # pcm.!default", false},
         {"an empty file", "", false},
         // What can make the default another output.
