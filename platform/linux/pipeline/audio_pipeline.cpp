@@ -87,8 +87,7 @@ std::vector<KSJACK_DESCRIPTION> DescribeOutputJacks(const AudioSources& sources,
     kind = OutputKindOfPcmDevice(codecs, *output.pcmDevice, pcmId);
   } else if (output.alsaDeviceZero && !PcmDevicesAreTheCodecs(*output.card)) {
     // No codec file is read for it: which codec serves the device does not change the answer.
-    const std::optional<std::string> pcmId = sources.readPcmId(card, 0);
-    if (pcmId && !ServesPcmDevice(codecs, 0, pcmId)) return {};
+    if (!ServesPcmDevice(codecs, 0, sources.readPcmId(card, 0))) return {};
   }
   // Without a port that tells, the card's jack controls say whether headphones are in.
   std::vector<std::string> pluggedHeadphones;

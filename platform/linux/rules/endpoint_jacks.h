@@ -29,9 +29,9 @@ std::vector<KSJACK_DESCRIPTION> DescribeEndpointJacks(
 // codecs or to others.
 bool PcmDevicesAreTheCodecs(const SoundCard& card);
 
-// Whether the card's codecs can serve its PCM device `device` (whose id is `pcmId`, where it has
-// one): whether they have output pins of the kind that device is. A SoundWire laptop's
-// headphone device, "Jack Out (*)", beside an HD-Audio codec that has only HDMI pins, is served
-// by none.
+// Whether the card's codecs can serve its PCM device `device` (whose id is `pcmId`): whether they
+// have output pins of the kind that device is; a device without an id (or none at all) is
+// taken to be served, as nothing says otherwise. A SoundWire laptop's headphone device, "Jack Out
+// (*)", beside an HD-Audio codec that has only HDMI pins, is served by none.
 bool ServesPcmDevice(const std::vector<CodecPins>& codecs, unsigned device,
                      const std::optional<std::string>& pcmId);
