@@ -10,4 +10,10 @@
 #include "linux/com/com_stand_in.h"
 #endif
 
+#include <cstddef>
+
 #include "com_ref.h"
+
+// Writes all of `bytes` to standard output as the platform writes text there (Windows' run-time
+// ends its lines in CR LF). False when not all of it could be written.
+bool WriteStandardOutput(const char* bytes, std::size_t count);

@@ -1,7 +1,6 @@
 #include "jack_format.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -84,32 +83,34 @@ std::uint32_t FieldBits(const Field& field) {
   return bits;
 }
 
-void PrintText(const char* text) {
-  if (text != nullptr) std::printf("%s", text);
+void PrintText(ReportText& report, const char* text) {
+  if (text != nullptr) report.Append(text);
 }
 
 }  // namespace
 
-void PrintGeoLocation(std::uint32_t geoLocation) {
-  PrintText(FindText(kGeoLocations, geoLocation));
+void PrintGeoLocation(ReportText& report, std::uint32_t geoLocation) {
+  PrintText(report, FindText(kGeoLocations, geoLocation));
 }
 
-void PrintConnectionType(std::uint32_t connectionType) {
-  PrintText(FindText(kConnectionTypes, connectionType));
+void PrintConnectionType(ReportText& report, std::uint32_t connectionType) {
+  PrintText(report, FindText(kConnectionTypes, connectionType));
 }
 
-void PrintChannelMapping(std::uint32_t channelMapping) {
-  std::printf("  ");
+void PrintChannelMapping(ReportText& report, std::uint32_t channelMapping) {
+  report.Append("  ");
   for (const VocabularyRow& position : kSpeakerPositions) {
-    if ((channelMapping & position.value) != 0) PrintText(position.text);
+    if ((channelMapping & position.value) != 0) PrintText(report, position.text);
   }
-  std::printf("\n");
+  report.Append("\n");
 }
 
-void PrintJackEntry(const KSJACK_DESCRIPTION& jack) {
-  PrintGeoLocation(FieldBits(jack.GeoLocation));
-  std::printf("  ");
-  PrintConnectionType(FieldBits(jack.ConnectionType));
-  std::printf(" : Color( 0x%06X )\n", static_cast<unsigned int>(FieldBits(jack.Color)));
-  PrintChannelMapping(FieldBits(jack.ChannelMapping));
+void PrintJackEntry(ReportText& report, const KSJACK_DESCRIPTION& jack) {
+  PrintGeoLocation(report, FieldBits(jack.GeoLocation));
+  report.Append("  ");
+  PrintConnectionType(report, FieldBits(jack.ConnectionType));
+  report.Append(" : Color( 0x");
+  report.AppendHex(FieldBits(jack.Color), 6);
+  report.Append(" )\n");
+  PrintChannelMapping(report, FieldBits(jack.ChannelMapping));
 }

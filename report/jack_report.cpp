@@ -1,19 +1,17 @@
 #include "jack_report.h"
 
-#include <cstddef>
 #include <cstdio>
 
 #include "jack_format.h"
+#include "report_text.h"
 
 namespace {
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 
-// The whole report fits in this, so it reaches its reader in one write, at the end, whatever
-// standard output is (a terminal would otherwise take it a line at a time).
-constexpr std::size_t kReportBufferBytes = 64 * 1024;
-char reportBuffer[kReportBufferBytes];
+// Static, not on the stack: it is larger than all the rest of the run's stack together.
+ReportText report;
 
 int ReportFailure(const char* what, HRESULT result) {
   std::fprintf(stderr, "jackreport: %s (0x%08X)\n", what, static_cast<unsigned int>(result));
@@ -38,10 +36,10 @@ const char* DescribeFailure(EndpointStep step) {
   return "the audio output device cannot be reached";
 }
 
-// The formatting does not check its writes; whether the report reached its reader is known
-// only once it has been flushed. A lost report is a failure even after an earlier one.
+// Whether the report reached its reader is known only once it has been written. A lost report
+// is a failure even after an earlier one.
 int FinishReport(int status) {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+  if (!report.Flush()) {
     return ReportFailure("cannot write the report", HRESULT_FROM_WIN32(ERROR_WRITE_FAULT));
   }
   return status;
@@ -66,14 +64,13 @@ int ListJacks(IKsJackDescription& jacks) {
       std::snprintf(what, sizeof what, "cannot read the description of jack %u", index);
       return ReportFailure(what, described);
     }
-    PrintJackEntry(jack);
+    PrintJackEntry(report, jack);
   }
   return kExitSuccess;
 }
 
 int ReportEndpointJacks(IMMDevice& endpoint) {
-  std::setvbuf(stdout, reportBuffer, _IOFBF, sizeof reportBuffer);
-  std::printf("[Device Tolopoly API]\n");
+  report.Append("[Device Tolopoly API]\n");
 
   ComRef<IKsJackDescription> jacks;
   EndpointStep failedStep{};

@@ -12,6 +12,16 @@
 
 namespace {
 
+// What `print` adds to a report, as the report then writes it to standard output.
+template <typename Print>
+std::string Printed(Print&& print) {
+  return CaptureStdout([&] {
+    ReportText report;
+    print(report);
+    EXPECT_TRUE(report.Flush());
+  });
+}
+
 struct TextCase {
   std::uint32_t value;
   std::string text;
@@ -98,19 +108,22 @@ std::vector<TextCase> ChannelMappingCases() {
 
 class GeoLocationText : public testing::TestWithParam<TextCase> {};
 TEST_P(GeoLocationText, IsWrittenWhole) {
-  EXPECT_EQ(CaptureStdout([] { PrintGeoLocation(GetParam().value); }), GetParam().text);
+  EXPECT_EQ(Printed([](ReportText& report) { PrintGeoLocation(report, GetParam().value); }),
+            GetParam().text);
 }
 INSTANTIATE_TEST_SUITE_P(Table, GeoLocationText, testing::ValuesIn(GeoLocationCases()));
 
 class ConnectionTypeText : public testing::TestWithParam<TextCase> {};
 TEST_P(ConnectionTypeText, IsWrittenWhole) {
-  EXPECT_EQ(CaptureStdout([] { PrintConnectionType(GetParam().value); }), GetParam().text);
+  EXPECT_EQ(Printed([](ReportText& report) { PrintConnectionType(report, GetParam().value); }),
+            GetParam().text);
 }
 INSTANTIATE_TEST_SUITE_P(Table, ConnectionTypeText, testing::ValuesIn(ConnectionTypeCases()));
 
 class ChannelMappingLine : public testing::TestWithParam<TextCase> {};
 TEST_P(ChannelMappingLine, NamesPositionsInReportOrder) {
-  EXPECT_EQ(CaptureStdout([] { PrintChannelMapping(GetParam().value); }), GetParam().text);
+  EXPECT_EQ(Printed([](ReportText& report) { PrintChannelMapping(report, GetParam().value); }),
+            GetParam().text);
 }
 INSTANTIATE_TEST_SUITE_P(Table, ChannelMappingLine, testing::ValuesIn(ChannelMappingCases()));
 
@@ -134,7 +147,9 @@ KSJACK_DESCRIPTION Jack(std::uint32_t geoLocation, std::uint32_t connectionType,
 class ColorText : public testing::TestWithParam<TextCase> {};
 TEST_P(ColorText, IsHexWithAtLeastSixDigits) {
   const std::string expected = "  Unknown : Color( 0x" + GetParam().text + " )\n  \n";
-  EXPECT_EQ(CaptureStdout([] { PrintJackEntry(Jack(0, 0, GetParam().value, 0)); }), expected);
+  EXPECT_EQ(
+      Printed([](ReportText& report) { PrintJackEntry(report, Jack(0, 0, GetParam().value, 0)); }),
+      expected);
 }
 INSTANTIATE_TEST_SUITE_P(Values, ColorText,
                          testing::ValuesIn(std::vector<TextCase>{
@@ -148,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ColorText,
                          }));
 
 TEST(PrintJackEntry, WritesLocationConnectorColourAndPositions) {
-  EXPECT_EQ(CaptureStdout([] { PrintJackEntry(Jack(1, 1, 0x00FF00, 0x3)); }),
+  EXPECT_EQ(Printed([](ReportText& report) { PrintJackEntry(report, Jack(1, 1, 0x00FF00, 0x3)); }),
             R"(rear-mounted panel  1/8-inch(3.5mm) jack : Color( 0x00FF00 )
   FRONT_LEFT FRONT_RIGHT 
 )");
@@ -156,20 +171,22 @@ TEST(PrintJackEntry, WritesLocationConnectorColourAndPositions) {
 
 TEST(PrintJackEntry, KeepsTheSeparatorsWhenTextsAreMissing) {
   // No connector text: location, three spaces, the colon.
-  EXPECT_EQ(CaptureStdout([] { PrintJackEntry(Jack(11, 12, 0xFF0000, 0)); }),
+  EXPECT_EQ(Printed([](ReportText& report) { PrintJackEntry(report, Jack(11, 12, 0xFF0000, 0)); }),
             "HDMI connector   : Color( 0xFF0000 )\n  \n");
   // Nothing known at all: still two lines.
-  EXPECT_EQ(CaptureStdout([] { PrintJackEntry(Jack(0xFFFFFFFF, 0x80000000, 0, 0)); }),
+  EXPECT_EQ(Printed([](ReportText& report) {
+              PrintJackEntry(report, Jack(0xFFFFFFFF, 0x80000000, 0, 0));
+            }),
             "   : Color( 0x000000 )\n  \n");
 }
 
 TEST(PrintJackEntry, ReadsOnlyTheFieldsItShows) {
   KSJACK_DESCRIPTION jack = Jack(2, 2, 0x123456, 0x4);
-  const std::string plain = CaptureStdout([&] { PrintJackEntry(jack); });
+  const std::string plain = Printed([&](ReportText& report) { PrintJackEntry(report, jack); });
   jack.GenLocation = eGenLocOther;
   jack.PortConnection = ePortConnBothIntegratedAndJack;
   jack.IsConnected = TRUE;
-  EXPECT_EQ(CaptureStdout([&] { PrintJackEntry(jack); }), plain);
+  EXPECT_EQ(Printed([&](ReportText& report) { PrintJackEntry(report, jack); }), plain);
   EXPECT_EQ(plain, "front-mounted panel  1/4-inch jack : Color( 0x123456 )\n  FRONT_CENTER \n");
 }
 

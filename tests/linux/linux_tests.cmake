@@ -18,6 +18,7 @@ target_sources(jackreport_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sources/contained_run_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sources/file_readers_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sources/jack_controls_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/standard_output_test.cpp
 )
 set(linux_layer ${PROJECT_SOURCE_DIR}/platform/linux)
 target_link_libraries(jackreport_tests PRIVATE jackreport_linux_rules jackreport_linux_sources)
