@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Times the release jackreport on four machines laid out from ../shared/hda-codecs
 # (scripts/benchmark_inputs.py), each in a private /proc and /sys of its own with the driver's
-# record of the pins as a live machine has it, against three others: grep over the codec file
+# record of the pins as a live machine has it, against four others: grep over the codec file
 # (what a user would type instead), the do-nothing floor (a program linked as jackreport is) and
 # the job's own floor (scripts/benchmark_job_floor.py: a program making the system calls the
-# report makes on that row and writing its bytes in one call). Each program is timed as several
+# report makes on that row and writing its bytes in one call), also run from a C++ entry that
+# starts the C++ run-time as jackreport does (the C++ job floor, scripts/benchmark_runtime_floor.cpp:
+# no program doing the job with that run-time does less). Each program is timed as several
 # copies of itself, each dropped from the page cache and brought back by one run, all side by
 # side in every one of several rounds, so that where a file happens to sit in the cache weighs
 # on no ratio; each ratio is printed with its spread over the copies and rounds. Beside them:
@@ -30,7 +32,8 @@ stop_server() { [ -z "$server_pid" ] || { kill "$server_pid"; wait "$server_pid"
 trap 'stop_server; rm -rf "$work"' EXIT
 
 cmake --preset release >/dev/null
-cmake --build --preset release --parallel --target jackreport benchmark_floor >/dev/null
+cmake --build --preset release --parallel --target jackreport benchmark_floor \
+  benchmark_runtime_floor >/dev/null
 jackreport=$PWD/build/release/jackreport
 floor=$PWD/build/release/benchmark_floor
 cc -O2 -static -o "$work/peak_memory" scripts/peak_memory.c
@@ -71,17 +74,20 @@ system_calls() {
   awk '$NF == "total" { print $(NF - 2) }' "$work/calls"
 }
 
-# build_like_floor SOURCE OUTPUT: SOURCE compiled and linked as the floor is, by the commands
-# CMake wrote for the floor.
-build_like_floor() {
-  local build_folder floor_build
-  build_folder=$(dirname "$floor")
-  floor_build=$build_folder/CMakeFiles/benchmark_floor.dir
+# build_like FLOOR SOURCE OUTPUT: SOURCE compiled and linked as the floor FLOOR (benchmark_floor,
+# in C, or benchmark_runtime_floor, in C++) is, by the commands CMake wrote for it.
+build_like() {
+  local build_folder=${floor%/*} target_build compiler language
+  target_build=$build_folder/CMakeFiles/$1.dir
+  case $1 in
+    benchmark_floor) compiler=cc language=C ;;
+    *) compiler=c++ language=CXX ;;
+  esac
   # shellcheck disable=SC2046  # lists of flags
-  cc $(sed -n 's/^C_DEFINES = //p' "$floor_build/flags.make") \
-    $(sed -n 's/^C_FLAGS = //p' "$floor_build/flags.make") -c "$1" -o "$2.o" &&
-    (cd "$build_folder" && $(sed "s|CMakeFiles/benchmark_floor.dir/scripts/benchmark_floor.c.o|$2.o|
-      s|-o benchmark_floor|-o $2|" "$floor_build/link.txt"))
+  $compiler $(sed -n "s/^${language}_DEFINES = //p" "$target_build/flags.make") \
+    $(sed -n "s/^${language}_FLAGS = //p" "$target_build/flags.make") -c "$2" -o "$3.o" &&
+    (cd "$build_folder" && $(sed "s|CMakeFiles/$1.dir/[^ ]*\\.o|$3.o|
+      s|-o $1|-o $3|" "$target_build/link.txt"))
 }
 
 # uncache FILE...: the files dropped from the page cache, so that the next run reads them anew.
@@ -103,17 +109,24 @@ while read -r machine bytes; do
     -e trace=openat,read,close,getdents64,newfstatat,readlinkat,ioctl,write "$jackreport" \
     >"$work/report"
   python3 scripts/benchmark_job_floor.py "$work/trace" "$work/report" >"$work/job-$machine.c"
-  build_like_floor "$work/job-$machine.c" "$work/job-$machine"
-  cmp -s "$work/report" <(on_machine "$machine" "$work/job-$machine") ||
-    { echo "the job's floor of $machine does not write the report" >&2; exit 1; }
+  build_like benchmark_floor "$work/job-$machine.c" "$work/job-$machine"
+  # The same job from a C++ entry that starts the C++ run-time as jackreport does: what is left
+  # between jackreport and it is the report's own work.
+  python3 scripts/benchmark_job_floor.py "$work/trace" "$work/report" \
+    scripts/benchmark_runtime_floor.cpp >"$work/runtime-job-$machine.cpp"
+  build_like benchmark_runtime_floor "$work/runtime-job-$machine.cpp" "$work/runtime-job-$machine"
+  for job in job runtime-job; do
+    cmp -s "$work/report" <(on_machine "$machine" "$work/$job-$machine") ||
+      { echo "the $job floor of $machine does not write the report" >&2; exit 1; }
+  done
   # Copies of each, dropped from the page cache and brought back by one run each.
   commands=()
   for copy in $(seq "$copies"); do
-    for program in jackreport floor job; do
+    for program in jackreport floor job runtime-job; do
       case $program in
         jackreport) source=$jackreport ;;
         floor) source=$floor ;;
-        job) source=$work/job-$machine ;;
+        *) source=$work/$program-$machine ;;
       esac
       cp "$source" "$work/copies/$program.$copy"
       commands+=(-n "$program.$copy" "$work/copies/$program.$copy")
@@ -136,7 +149,8 @@ while read -r machine bytes; do
   read -r _ job_faults < <(on_machine "$machine" "$work/peak_memory" "$work/job-$machine")
   echo "$machine $bytes $jackreport_kib $grep_kib $(instructions "$machine")" \
     "$(bare=1 instructions "$machine") $(instructions "$machine" "$floor")" \
-    "$(instructions "$machine" "$work/job-$machine") $(system_calls "$machine" "$jackreport")" \
+    "$(instructions "$machine" "$work/job-$machine")" \
+    "$(instructions "$machine" "$work/runtime-job-$machine") $(system_calls "$machine" "$jackreport")" \
     "$(system_calls "$machine" "$floor") $(system_calls "$machine" "$work/job-$machine")" \
     "$jackreport_faults $floor_faults $job_faults" >>"$work/rows"
   rm -f "$work"/copies/*
@@ -218,26 +232,29 @@ def ratio(per_round, over):
               for copy in {name.split(".")[1] for name in medians_of}]
     return statistics.median(ratios), min(ratios), max(ratios)
 
-print(f"{'machine':8} {'codec':>9} | {'jackreport':>10} {'floor':>8} {'job':>8} {'grep':>8} | "
-      f"{'/floor':>16} {'/job floor':>16} {'/grep':>5} | {'peak KiB':>8} {'grep KiB':>8} | "
-      f"{'faults':>14} | {'calls':>12} | {'instructions':>12} {'without /sys':>12} "
-      f"{'floor':>8} {'job':>8}")
+print(f"{'machine':8} {'codec':>9} | {'jackreport':>10} {'floor':>8} {'job':>8} {'C++ job':>8} "
+      f"{'grep':>8} | {'/floor':>16} {'/job floor':>16} {'/C++ job floor':>16} {'/grep':>5} | "
+      f"{'peak KiB':>8} {'grep KiB':>8} | {'faults':>14} | {'calls':>12} | {'instructions':>12} "
+      f"{'without /sys':>12} {'floor':>8} {'job':>8} {'C++ job':>8}")
 for line in (work / "rows").read_text().splitlines():
     (machine, size, jackreport_kib, grep_kib, counted, bare, floor_counted, job_counted,
-     calls, floor_calls, job_calls, faults, floor_faults, job_faults) = line.split()
+     runtime_job_counted, calls, floor_calls, job_calls, faults, floor_faults,
+     job_faults) = line.split()
     times, per_round = pooled(f"{machine}-round-*.json")
     def median(program):
         return statistics.median([t for name, ts in times.items()
                                   if name.startswith(program + ".") for t in ts]) * 1000
     grep = medians(f"{machine}-grep")
     to_floor, to_job = ratio(per_round, "floor"), ratio(per_round, "job")
+    to_runtime_job = ratio(per_round, "runtime-job")
     print(f"{machine:8} {int(size):>9} | {median('jackreport'):>7.3f} ms {median('floor'):>5.3f} ms "
-          f"{median('job'):>5.3f} ms {grep['grep']:>5.3f} ms | "
+          f"{median('job'):>5.3f} ms {median('runtime-job'):>5.3f} ms {grep['grep']:>5.3f} ms | "
           f"{to_floor[0]:.2f} ({to_floor[1]:.2f}-{to_floor[2]:.2f}) "
           f"{to_job[0]:.2f} ({to_job[1]:.2f}-{to_job[2]:.2f}) "
+          f"{to_runtime_job[0]:.2f} ({to_runtime_job[1]:.2f}-{to_runtime_job[2]:.2f}) "
           f"{grep['jackreport'] / grep['grep']:>5.2f} | {jackreport_kib:>8} {grep_kib:>8} | "
           f"{faults:>4} {floor_faults:>4} {job_faults:>4} | {calls:>3} {floor_calls:>3} {job_calls:>3} | "
-          f"{counted:>12} {bare:>12} {floor_counted:>8} {job_counted:>8}")
+          f"{counted:>12} {bare:>12} {floor_counted:>8} {job_counted:>8} {runtime_job_counted:>8}")
 print("faults and calls: jackreport, the floor, the job's floor; the ratios' spread over "
       f"{len(per_round)} rounds of copies each dropped from the page cache")
 print("aims: /grep at most 1 on every machine; /floor at most 1.2 and /job floor at most 1.05 on "

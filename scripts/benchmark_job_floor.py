@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""benchmark_job_floor.py TRACE REPORT: writes on standard output the C source of the job's own
+"""benchmark_job_floor.py TRACE REPORT [RUNTIME_FLOOR]: writes on standard output the C source of the job's own
 floor for one row of the benchmark: a program that makes the system calls the report made there
 (TRACE, as `strace -f -o TRACE -e
 trace=openat,read,close,getdents64,newfstatat,readlinkat,ioctl,write` wrote them), each with the same path, flags and sizes, and writes the report's bytes (REPORT) in
 one call. No program doing the job with the same C library and its loader does less; the
 loader's own calls (its cache and the libraries it maps) are left out, since the floor's own
-loader makes them too, as is the report's write, which the floor makes once with all of it."""
+loader makes them too, as is the report's write, which the floor makes once with all of it.
+With RUNTIME_FLOOR (benchmark_runtime_floor.cpp), the C++ source of the same job run from that
+floor's entry, which starts the C++ run-time as jackreport does."""
 
 import re
 import sys
@@ -24,7 +26,7 @@ def c_bytes(data):
     return '"' + "".join(f"\\x{byte:02x}" for byte in data) + '"'
 
 
-def main(trace_path, report_path):
+def main(trace_path, report_path, runtime_floor=None):
     fds = {}  # the traced descriptor, by the number the trace gave it, to the replay's slot
     slots = 0
     loader_fds = set()
@@ -81,11 +83,12 @@ def main(trace_path, report_path):
                 del fds[fd]
     report = open(report_path, "rb").read()
     print("/* The job's floor of one benchmark row, written by benchmark_job_floor.py. */")
-    print("#define _GNU_SOURCE")
+    if not runtime_floor:
+        print("#define _GNU_SOURCE")
     print("#include <fcntl.h>\n#include <sys/ioctl.h>\n#include <sys/stat.h>\n"
           "#include <sys/syscall.h>\n#include <unistd.h>\n")
     print("static char buffer[1 << 20];")
-    print("int main(void) {")
+    print("static int Job(void) {" if runtime_floor else "int main(void) {")
     print(f"  int fds[{max(slots, 1)}];")
     print("  struct stat status;")
     for step in steps:
@@ -93,9 +96,13 @@ def main(trace_path, report_path):
     print(f"  static const char report[] = {c_bytes(report)};")
     print("  return write(1, report, sizeof report - 1) < 0;")
     print("}")
+    if runtime_floor:
+        # The floor's entry, with the job in place of its empty one.
+        entry = open(runtime_floor, encoding="utf-8").read()
+        print(re.sub(r"static int Job\(\) \{ return 0; \}\n", "", entry))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     main(*sys.argv[1:])
