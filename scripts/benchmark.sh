@@ -104,8 +104,9 @@ for path in sys.argv[1:]:
 codec=/proc/asound/card0/codec#0
 mkdir -p "$work/copies"
 while read -r machine bytes; do
-  # The job's floor of this row, from the report's own system calls there.
-  on_machine "$machine" env -i strace -f -o "$work/trace" \
+  # The job's floor of this row, from the report's own system calls there, in the environment
+  # they are timed in (the report looks for ALSA's files in the home it names).
+  on_machine "$machine" strace -f -o "$work/trace" \
     -e trace=openat,read,close,getdents64,newfstatat,readlinkat,ioctl,write "$jackreport" \
     >"$work/report"
   python3 scripts/benchmark_job_floor.py "$work/trace" "$work/report" >"$work/job-$machine.c"
