@@ -83,9 +83,11 @@ build_like() {
     benchmark_floor) compiler=cc language=C ;;
     *) compiler=c++ language=CXX ;;
   esac
+  # The replays ignore what their calls return, as they are meant to.
   # shellcheck disable=SC2046  # lists of flags
   $compiler $(sed -n "s/^${language}_DEFINES = //p" "$target_build/flags.make") \
-    $(sed -n "s/^${language}_FLAGS = //p" "$target_build/flags.make") -c "$2" -o "$3.o" &&
+    $(sed -n "s/^${language}_FLAGS = //p" "$target_build/flags.make") -Wno-unused-result \
+    -c "$2" -o "$3.o" &&
     (cd "$build_folder" && $(sed "s|CMakeFiles/$1.dir/[^ ]*\\.o|$3.o|
       s|-o $1|-o $3|" "$target_build/link.txt"))
 }
