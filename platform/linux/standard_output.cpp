@@ -6,12 +6,5 @@
 #include "platform.h"
 
 bool WriteStandardOutput(const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written =
-        RetriedAfterInterrupts([&] { return ::write(STDOUT_FILENO, bytes, count); });
-    if (written <= 0) return false;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
+  return WriteWhole(STDOUT_FILENO, bytes, count);
 }

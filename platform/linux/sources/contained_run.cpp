@@ -17,8 +17,9 @@
 
 namespace {
 
-// The system calls are made raw, but for fork and signal: each of the C library's wrappers would be
-// one more symbol to bind at every start of the program, which seldom asks alsa-lib anything.
+// The system calls are made raw, but for fork, signal and the answer's write (which the report's
+// own output binds anyway): each of the C library's wrappers would be one more symbol to bind at
+// every start of the program, which seldom asks alsa-lib anything.
 
 // An argument of a raw call, as the long the kernel takes it as.
 template <typename Argument>
@@ -97,13 +98,7 @@ void Limit(int resource, rlim_t soft, rlim_t hard) {
     EndChild(1);
   }
   text.push_back(kAnswerEnd);
-  for (std::size_t written = 0; written < text.size();) {
-    const long wrote = RetriedAfterInterrupts(
-        [&] { return Call(SYS_write, answer, text.data() + written, text.size() - written); });
-    if (wrote <= 0) EndChild(1);
-    written += static_cast<std::size_t>(wrote);
-  }
-  EndChild(0);
+  EndChild(WriteWhole(answer, text.data(), text.size()) ? 0 : 1);
 }
 
 long long NowMilliseconds() {
