@@ -7,7 +7,6 @@
 #include "headphones.h"
 #include "output_kind.h"
 #include "pin_description.h"
-#include "text_lines.h"
 
 namespace {
 
