@@ -1,21 +1,20 @@
 #!/usr/bin/env python3
-"""alsa_info_to_asound.py REPORT FOLDER [SOUND_CLASS [CONFIGURATION]]: lays out the sound cards of an alsa-info
-report (or of one bare codec file; `-` reads it from standard input; a report pasted with every
-line indented, as forums and mail quote it, is read as the report itself) in FOLDER as
-/proc/asound shows them: FOLDER/cards,
-FOLDER/cardN/codec#A and a FOLDER/cardN/pcmDp/info for every playback device, with the id and
-name `aplay -l` gives it. With SOUND_CLASS, the report's sysfs files of the HD-Audio driver (its
-record of each codec's pins, /sys/class/sound/hwCcDa/init_pin_configs, driver_pin_configs and
-user_pin_configs, with the rest of that folder the report holds) are laid out there as
-/sys/class/sound shows them; a report without them leaves it empty. With CONFIGURATION, the
-machine's own ALSA configuration files that the report holds (its "System wide config file
-(/etc/asound.conf)" and "User specific config file (~/.asoundrc)") are written there as
-asound.conf and asoundrc, where they define anything; one that names a library, a hook or
-another file is left out with a note on standard error, as it would load code or read files of
-this machine's. `--playing FOLDER` prints
-the cards of a laid-out FOLDER that can play, lowest first, a line each: the number, the id, the
-first playback device and its PCM id, apart by tabs. For checking the Linux audio
-layer by hand on real machines' codec information, and for the benchmark."""
+"""alsa_info_to_asound.py REPORT FOLDER [SOUND_CLASS [CONFIGURATION]]: lays out the sound cards
+of an alsa-info report (or of one bare codec file; `-` reads it from standard input; a report
+pasted with every line indented, as forums and mail quote it, is read as the report itself) in
+FOLDER as /proc/asound shows them: FOLDER/cards, FOLDER/cardN/codec#A and a
+FOLDER/cardN/pcmDp/info for every playback device, with the id and name `aplay -l` gives it.
+With SOUND_CLASS, the report's sysfs files of the HD-Audio driver (its record of each codec's
+pins, /sys/class/sound/hwCcDa/init_pin_configs, driver_pin_configs and user_pin_configs, with the
+rest of that folder the report holds) are laid out there as /sys/class/sound shows them; a report
+without them leaves it empty. With CONFIGURATION, the machine's own ALSA configuration files that
+the report holds (its "System wide config file (/etc/asound.conf)" and "User specific config file
+(~/.asoundrc)") are written there as asound.conf and asoundrc, where they define anything; one
+that names a library, a hook or another file is left out with a note on standard error, as it
+would load code or read files of this machine's. `--playing FOLDER` prints the cards of a
+laid-out FOLDER that can play, lowest first, a line each: the number, the id, the first playback
+device and its PCM id, apart by tabs. For checking the Linux audio layer by hand on real
+machines' codec information, and for the benchmark."""
 
 import os
 import pathlib

@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # Times the release jackreport on four machines laid out from ../shared/hda-codecs
 # (scripts/benchmark_inputs.py), each in a private /proc and /sys of its own with the driver's
-# record of the pins as a live machine has it, against four others: grep over the codec file
-# (what a user would type instead), the do-nothing floor (a program linked as jackreport is) and
-# the job's own floor (scripts/benchmark_job_floor.py: a program making the system calls the
-# report makes on that row and writing its bytes in one call), also run from a C++ entry that
-# starts the C++ run-time as jackreport does (the C++ job floor, scripts/benchmark_runtime_floor.cpp:
-# no program doing the job with that run-time does less). Each program is timed as several
-# copies of itself, each dropped from the page cache and brought back by one run, all side by
-# side in every one of several rounds, so that where a file happens to sit in the cache weighs
-# on no ratio; each ratio is printed with its spread over the copies and rounds. Beside them:
-# peak memory, page faults, system calls and the instructions jackreport runs (callgrind, in an
-# empty environment; they do not drift as times do), with the record and without it (a container
-# without /sys, where the codec file is read). Then, with a PulseAudio server of its own whose
-# default sink is card 0 of the largest machine, and then a remap sink in front of it, jackreport
-# against `pactl get-default-sink`, which is what one would type to learn the default sink; and
-# without a server, with a ~/.asoundrc, beside `aplay -L`. Needs root (for the private /proc).
+# record of the pins as a live machine has it, against four others: grep over the codec file (what a
+# user would type instead), the do-nothing floor (a program linked as jackreport is) and the job's
+# own floor (scripts/benchmark_job_floor.py: a program making the system calls the report makes on
+# that row and writing its bytes in one call), also run from a C++ entry that starts the C++
+# run-time as jackreport does (the C++ job floor, scripts/benchmark_runtime_floor.cpp: no program
+# doing the job with that run-time does less). Each program is timed as several copies of itself,
+# each dropped from the page cache and brought back by one run, all side by side in every one of
+# several rounds, so that where a file happens to sit in the cache weighs on no ratio; each ratio is
+# printed with its spread over the copies and rounds. Beside them: peak memory, page faults, system
+# calls and the instructions jackreport runs (callgrind, in an empty environment; they do not drift
+# as times do), with the record and without it (a container without /sys, where the codec file is
+# read). Then, with a PulseAudio server of its own whose default sink is card 0 of the largest
+# machine, and then a remap sink in front of it, jackreport against `pactl get-default-sink`, which
+# is what one would type to learn the default sink; and without a server, with a ~/.asoundrc, beside
+# `aplay -L`. Needs root (for the private /proc).
 set -eu
 cd "$(dirname "$0")/.."
 . scripts/prerequisites.sh
@@ -153,7 +153,8 @@ while read -r machine bytes; do
   echo "$machine $bytes $jackreport_kib $grep_kib $(instructions "$machine")" \
     "$(bare=1 instructions "$machine") $(instructions "$machine" "$floor")" \
     "$(instructions "$machine" "$work/job-$machine")" \
-    "$(instructions "$machine" "$work/runtime-job-$machine") $(system_calls "$machine" "$jackreport")" \
+    "$(instructions "$machine" "$work/runtime-job-$machine")" \
+    "$(system_calls "$machine" "$jackreport")" \
     "$(system_calls "$machine" "$floor") $(system_calls "$machine" "$work/job-$machine")" \
     "$jackreport_faults $floor_faults $job_faults" >>"$work/rows"
   rm -f "$work"/copies/*

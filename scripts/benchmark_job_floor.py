@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""benchmark_job_floor.py TRACE REPORT [RUNTIME_FLOOR]: writes on standard output the C source of the job's own
-floor for one row of the benchmark: a program that makes the system calls the report made there
-(TRACE, as `strace -f -o TRACE -e
-trace=openat,read,close,getdents64,newfstatat,readlinkat,ioctl,write` wrote them), each with the same path, flags and sizes, and writes the report's bytes (REPORT) in
-one call. No program doing the job with the same C library and its loader does less; the
-loader's own calls (its cache and the libraries it maps) are left out, since the floor's own
-loader makes them too, as is the report's write, which the floor makes once with all of it.
-With RUNTIME_FLOOR (benchmark_runtime_floor.cpp), the C++ source of the same job run from that
-floor's entry, which starts the C++ run-time as jackreport does."""
+"""benchmark_job_floor.py TRACE REPORT [RUNTIME_FLOOR]: writes on standard output the C source of
+the job's own floor for one row of the benchmark: a program that makes the system calls the
+report made there (TRACE, as `strace -f -o TRACE -e
+trace=openat,read,close,getdents64,newfstatat,readlinkat,ioctl,write` wrote them), each with the
+same path, flags and sizes, and writes the report's bytes (REPORT) in one call. No program doing
+the job with the same C library and its loader does less; the loader's own calls (its cache and
+the libraries it maps) are left out, since the floor's own loader makes them too, as is the
+report's write, which the floor makes once with all of it. With RUNTIME_FLOOR
+(benchmark_runtime_floor.cpp), the C++ source of the same job run from that floor's entry, which
+starts the C++ run-time as jackreport does."""
 
 import re
 import sys
