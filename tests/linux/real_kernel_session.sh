@@ -240,39 +240,58 @@ udevadm trigger --action=add && udevadm settle
 # WirePlumber's logind plugin needs these folders, or it leaves PipeWire.
 mkdir -p /run/systemd/seats /run/systemd/sessions /run/systemd/users /run/systemd/machines
 
+# card_profile CARD: the profile to give CARD again: its active one; where it has none (the race
+# left it without), its first one that is not "off"; nothing where the server lists neither.
+card_profile() {
+  timeout 5 pactl list cards | awk -v card="$1" '
+    /^\tName: / { name = $2; listing = 0 }
+    name == card && /^\tProfiles:/ { listing = 1; next }
+    name == card && listing && /^\t\t[^\t]/ {
+      if (first == "" && $1 != "off:") { first = $1; sub(/:$/, "", first) }
+      next
+    }
+    /^\t[^\t]/ { listing = 0 }
+    /^\tActive Profile: / && name == card { active = $3 }
+    END { if (active != "" && active != "off") print active; else if (first != "") print first }'
+}
+
 # wait_for_card_sinks COUNT: waits until WirePlumber has made a sink of each of COUNT cards.
 # WirePlumber 0.4 sets each card's profile as the card appears, and on a slow guest that can
 # tear down the node the card's first profile is still making: the card is then left without a
-# sink for good (its log says "Object activation aborted: proxy destroyed"). So a card that has
-# had no sink for 10 s is given its profile again, off and back, which makes its node afresh; on
-# a card that was only slow, that costs a moment. Where even that cannot help (the card's profile
-# cannot be read), the wait ends after three minutes, with the servers' state for the failure,
-# rather than at the guest's own limit: the sinks of a working guest come within seconds.
+# sink for good (its log says "Object activation aborted: proxy destroyed"). So every 10 s a card
+# without a sink is given its profile again, off and back, which makes its node afresh; on a card
+# that was only slow, that costs a moment. Where that cannot be done for two rounds in a row (the
+# race left the card listing no profile, or unlisted, or two tries did not help), WirePlumber
+# itself is started again, which makes every card afresh. Where even that cannot help, the wait
+# ends after three minutes, with the servers' state for the failure, rather than at the guest's
+# own limit: the sinks of a working guest come within seconds.
 wait_for_card_sinks() {
   local bound=$((wait_seconds < 180 ? wait_seconds : 180))
-  local deadline=$((SECONDS + bound)) nudged=$SECONDS card profile
+  local deadline=$((SECONDS + bound)) nudged=$SECONDS card profile set_again stuck=0
+  local -A times_set=()
   until [ "$(timeout 5 pactl list short sinks | grep -c alsa_output)" -eq "$1" ]; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     if [ $((SECONDS - nudged)) -ge 10 ]; then
+      set_again=0
       for card in $(timeout 5 pactl list short cards | awk '{ print $2 }'); do
         timeout 5 pactl list short sinks | grep -qF "alsa_output.${card#alsa_card.}." && continue
-        # Its active profile; where it has none (the race left it without), its first one
-        # that is not "off".
-        profile=$(timeout 5 pactl list cards | awk -v card="$card" '
-          /^\tName: / { name = $2; listing = 0 }
-          name == card && /^\tProfiles:/ { listing = 1; next }
-          name == card && listing && /^\t\t[^\t]/ {
-            if (first == "" && $1 != "off:") { first = $1; sub(/:$/, "", first) }
-            next
-          }
-          /^\t[^\t]/ { listing = 0 }
-          /^\tActive Profile: / && name == card { active = $3 }
-          END { print (active != "" && active != "off" ? active : first) }')
-        echo "guest: $card has no sink; its profile ${profile:-?} set again" >>"$results/nudges.log"
-        [ -n "$profile" ] && [ "$profile" != off ] || continue
+        profile=$(card_profile "$card")
+        [ -n "$profile" ] && [ "${times_set[$card]:-0}" -lt 2 ] || continue
+        echo "guest: $card has no sink; its profile $profile set again" >>"$results/nudges.log"
         timeout 5 pactl set-card-profile "$card" off
         timeout 5 pactl set-card-profile "$card" "$profile"
+        times_set[$card]=$((${times_set[$card]:-0} + 1))
+        set_again=$((set_again + 1))
       done
+      stuck=$((set_again > 0 ? 0 : stuck + 1))
+      if [ "$stuck" -ge 2 ]; then
+        echo "guest: no card without a sink could be given its profile again; WirePlumber" \
+          "started again" >>"$results/nudges.log"
+        timeout 5 pactl list cards >"$results/pipewire-cards-before-restart.txt" 2>&1
+        restart wireplumber wireplumber
+        times_set=()
+        stuck=0
+      fi
       nudged=$SECONDS
     fi
     sleep 0.5
@@ -329,8 +348,9 @@ CONF
 else
   fail "pipewire made no sinks of the cards"
   # What the servers and udev had made of the cards, for whoever reads the failure.
-  { pactl list short sinks; pactl list short cards; pw-cli ls Device; wpctl status
-    udevadm info /sys/class/sound/card0 /sys/class/sound/card1; } >"$results/pipewire-state.txt" 2>&1
+  { udevadm info /sys/class/sound/card0 /sys/class/sound/card1 /sys/class/sound/card2
+    pactl list short sinks; pactl list short cards; pw-cli ls Device; wpctl status
+    pactl list cards; } >"$results/pipewire-state.txt" 2>&1
 fi
 stop_started
 udevadm control --exit 2>/dev/null

@@ -133,7 +133,11 @@ fi
 if [ -s "$results/failures.log" ]; then
   fail "in the guest:"
   cat "$results/failures.log"
-  tail -n 60 "$results/pipewire-state.txt" 2>/dev/null
+  # What the servers made of the cards, as the guest saved it when PipeWire made no sinks, and
+  # when it started WirePlumber again; the card lists last, where a cut log still shows them.
+  for state in pipewire-state pipewire-cards-before-restart; do
+    [ -e "$results/$state.txt" ] && { echo "--- $state.txt"; head -n 400 "$results/$state.txt"; }
+  done
 fi
 
 # expect NAME EXPECTED_OUT EXPECTED_ERR EXPECTED_STATUS: one run of the guest's session.

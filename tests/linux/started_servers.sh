@@ -1,8 +1,10 @@
 # Sourced by the whole runs with sound servers: `start` starts a server in the background and
-# notes its process id, `stop_started` stops every one of them by that id, last first. The
+# notes its process id, `restart` stops one by that id and starts it again in its place,
+# `stop_started` stops every one of them by that id, last first. The
 # sourcing script sets `logs` (the folder for the servers' output) and defines `fail`; it may set
 # `wait_seconds` (120 when not set).
 started_pids=()
+started_names=()
 stop_started() {
   local i
   for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do
@@ -10,6 +12,7 @@ stop_started() {
     wait "${started_pids[i]}" 2>/dev/null
   done
   started_pids=()
+  started_names=()
 }
 
 # start NAME COMMAND...: starts a server in the background, its output in $logs/NAME.log.
@@ -18,6 +21,24 @@ start() {
   shift
   "$@" >"$logs/$name.log" 2>&1 &
   started_pids+=($!)
+  started_names+=("$name")
+}
+
+# restart NAME COMMAND...: stops the server started as NAME and starts COMMAND in its place, in
+# its turn for stop_started; what it prints follows the first one's in $logs/NAME.log. Fails
+# where no server was started as NAME.
+restart() {
+  local name=$1 i
+  shift
+  for i in "${!started_names[@]}"; do
+    [ "${started_names[i]}" = "$name" ] || continue
+    kill "${started_pids[i]}" 2>/dev/null
+    wait "${started_pids[i]}" 2>/dev/null
+    "$@" >>"$logs/$name.log" 2>&1 &
+    started_pids[i]=$!
+    return 0
+  done
+  return 1
 }
 
 # wait_for COMMAND...: retries COMMAND until it succeeds, for up to $wait_seconds seconds. A wait
