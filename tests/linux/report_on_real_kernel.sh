@@ -153,7 +153,7 @@ expect() {
     fail "$name: exit status $(cat "$results/$name.status"), not $4"
 }
 
-# A card that WirePlumber left without a sink, and that was given its profile again.
+# A card that WirePlumber left without a sink, given its profile again or WirePlumber restarted.
 [ -s "$results/nudges.log" ] && cat "$results/nudges.log"
 if [ -n "${JACKREPORT_GUEST_RESULTS:-}" ]; then
   mkdir -p "$JACKREPORT_GUEST_RESULTS" && cp -R "$results"/. "$work/console.log" "$JACKREPORT_GUEST_RESULTS"/
