@@ -267,23 +267,23 @@ card_profile() {
 # own limit: the sinks of a working guest come within seconds.
 wait_for_card_sinks() {
   local bound=$((wait_seconds < 180 ? wait_seconds : 180))
-  local deadline=$((SECONDS + bound)) nudged=$SECONDS card profile set_again stuck=0
+  local deadline=$((SECONDS + bound)) nudged=$SECONDS sinks card profile stuck=0
   local -A times_set=()
-  until [ "$(timeout 5 pactl list short sinks | grep -c alsa_output)" -eq "$1" ]; do
+  while sinks=$(timeout 5 pactl list short sinks)
+    [ "$(grep -c alsa_output <<<"$sinks")" -ne "$1" ]; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     if [ $((SECONDS - nudged)) -ge 10 ]; then
-      set_again=0
+      stuck=$((stuck + 1))
       for card in $(timeout 5 pactl list short cards | awk '{ print $2 }'); do
-        timeout 5 pactl list short sinks | grep -qF "alsa_output.${card#alsa_card.}." && continue
+        grep -qF "alsa_output.${card#alsa_card.}." <<<"$sinks" && continue
         profile=$(card_profile "$card")
         [ -n "$profile" ] && [ "${times_set[$card]:-0}" -lt 2 ] || continue
         echo "guest: $card has no sink; its profile $profile set again" >>"$results/nudges.log"
         timeout 5 pactl set-card-profile "$card" off
         timeout 5 pactl set-card-profile "$card" "$profile"
         times_set[$card]=$((${times_set[$card]:-0} + 1))
-        set_again=$((set_again + 1))
+        stuck=0
       done
-      stuck=$((set_again > 0 ? 0 : stuck + 1))
       if [ "$stuck" -ge 2 ]; then
         echo "guest: no card without a sink could be given its profile again; WirePlumber" \
           "started again" >>"$results/nudges.log"

@@ -5,12 +5,13 @@
 # `wait_seconds` (120 when not set).
 started_pids=()
 started_names=()
+stop_pid() {
+  kill "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 stop_started() {
   local i
-  for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do
-    kill "${started_pids[i]}" 2>/dev/null
-    wait "${started_pids[i]}" 2>/dev/null
-  done
+  for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do stop_pid "${started_pids[i]}"; done
   started_pids=()
   started_names=()
 }
@@ -32,8 +33,7 @@ restart() {
   shift
   for i in "${!started_names[@]}"; do
     [ "${started_names[i]}" = "$name" ] || continue
-    kill "${started_pids[i]}" 2>/dev/null
-    wait "${started_pids[i]}" 2>/dev/null
+    stop_pid "${started_pids[i]}"
     "$@" >>"$logs/$name.log" 2>&1 &
     started_pids[i]=$!
     return 0
